@@ -2,42 +2,46 @@
 
 PrivateFolder::PrivateFolder (const juce::File& parent, const juce::String& prefix)
 {
+    juce::String problem;
+    parentFolder = HeldFolder::open (parent, problem);
+
     // The name need not be secret, only new: every attempt makes the folder or fails. Hard to
     // guess, it is also hard to block by making its names beforehand.
     juce::Random random (juce::Random::getSystemRandom().nextInt64() ^ juce::Time::getHighResolutionTicks());
 
     for (int attempt = 0; attempt < 32; ++attempt)
     {
-        folder = parent.getChildFile (prefix + "-" + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8));
+        const auto name = prefix + "-" + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8);
+        file = parent.getChildFile (name);
+        bool taken = false;
 
-        switch (make())
-        {
-            case Made::made:      return;
-            case Made::failed:    result = juce::Result::fail ("Failed to create target folder: " + folder.getFullPathName()); return;
-            case Made::nameTaken: break;
-        }
+        if (parentFolder != nullptr)
+            folder = parentFolder->createNewFolder (name, HeldFolder::Rules::ownerOnly, taken);
+
+        if (folder != nullptr || ! taken)
+            break;
     }
 
-    result = juce::Result::fail ("Failed to create target folder: " + folder.getFullPathName());
+    if (folder == nullptr)
+        result = juce::Result::fail ("Failed to create target folder: " + file.getFullPathName());
 }
 
-PrivateFolder::~PrivateFolder()
-{
-    release();
-}
+PrivateFolder::~PrivateFolder() = default;
 
 bool PrivateFolder::removeAll()
 {
-    if (result.failed())
+    if (folder == nullptr)
         return false;
 
-    bool removed = true;
+    const bool emptied = folder->removeAll();
 
-    for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
-        removed = child.deleteRecursively (false) && removed;
+    // The folder itself goes through the folder around it, once it is no longer held: should
+    // something take its place in that moment, a link goes, never what it leads to.
+    folder.reset();
+    return parentFolder->removeFolder (file.getFileName()) == HeldFolder::Removal::removed && emptied;
+}
 
-    // The folder itself can go only once it is no longer held. Should something take its place
-    // in that moment, removing it removes that link, never what it leads to.
-    release();
-    return folder.deleteFile() && removed;
+juce::String PrivateFolder::accessRules()
+{
+    return HeldFolder::accessRules (HeldFolder::Rules::ownerOnly);
 }

@@ -12,4 +12,13 @@ namespace SpecialFolders
     juce::File documents();
     juce::File desktop();
     juce::File temporary();
+
+    // Where the programs make their private folders (PrivateFolder): on Windows the system's
+    // own temporary folder ("Temp" in the Windows folder), which users cannot change, never the
+    // TEMP or TMP of the environment; on Linux, which has no administrators, temporary().
+    juce::File privateFoldersParent();
+
+    // The folders above that the programs work in, taken as the system names them: what lies
+    // below one of them is reached from it without passing a link (HeldFolder).
+    juce::Array<juce::File> trusted();
 }

@@ -20,3 +20,13 @@ juce::File SpecialFolders::temporary()
 
     return juce::File::getSpecialLocation (juce::File::tempDirectory);
 }
+
+juce::File SpecialFolders::privateFoldersParent()
+{
+    return temporary();
+}
+
+juce::Array<juce::File> SpecialFolders::trusted()
+{
+    return { documents(), desktop(), applicationData(), programFiles(), temporary() };
+}

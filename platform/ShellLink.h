@@ -26,8 +26,19 @@ ShellLinkResult createShellLink (const juce::String& target,
                                  const juce::String& iconPath,
                                  juce::String& errorText);
 
-// Makes the calling thread ready for createShellLink (COM initialised on Windows, a
-// single-threaded apartment); nothing to do elsewhere. Call it right before each createShellLink.
+// The bytes of the shell link that createShellLink would save at linkPath (which is not
+// written), with the same failure lines but for a failed save, and the same pairing with
+// prepareThreadForShellLink. For a caller that puts the link in place itself.
+ShellLinkResult makeShellLink (const juce::String& target,
+                               const juce::String& linkPath,
+                               const juce::String& description,
+                               const juce::String& workingDirectory,
+                               const juce::String& iconPath,
+                               juce::MemoryBlock& bytes,
+                               juce::String& errorText);
+
+// Makes the calling thread ready for createShellLink or makeShellLink (COM initialised on
+// Windows, a single-threaded apartment); nothing to do elsewhere. Call it right before each.
 void prepareThreadForShellLink();
 
 // The target a shell link (".lnk") opens, as a full path; empty when the link cannot be read

@@ -215,12 +215,13 @@ namespace
     }
 }
 
-ShellLinkResult createShellLink (const juce::String& target,
-                                 const juce::String& linkPath,
-                                 const juce::String& description,
-                                 const juce::String& workingDirectory,
-                                 const juce::String& iconPath,
-                                 juce::String& errorText)
+ShellLinkResult makeShellLink (const juce::String& target,
+                               const juce::String& linkPath,
+                               const juce::String& description,
+                               const juce::String& workingDirectory,
+                               const juce::String& iconPath,
+                               juce::MemoryBlock& bytes,
+                               juce::String& errorText)
 {
     if (target.isEmpty() || linkPath.isEmpty())
         return ShellLinkResults::invalidArgument;
@@ -239,8 +240,24 @@ ShellLinkResult createShellLink (const juce::String& target,
         }
     }
 
-    const auto result = saveLinkFile (linkFile, makeLinkFile (target, relativePath, description,
-                                                              workingDirectory, iconPath));
+    bytes = makeLinkFile (target, relativePath, description, workingDirectory, iconPath);
+    return ShellLinkResults::ok;
+}
+
+ShellLinkResult createShellLink (const juce::String& target,
+                                 const juce::String& linkPath,
+                                 const juce::String& description,
+                                 const juce::String& workingDirectory,
+                                 const juce::String& iconPath,
+                                 juce::String& errorText)
+{
+    juce::MemoryBlock bytes;
+    const auto made = makeShellLink (target, linkPath, description, workingDirectory, iconPath, bytes, errorText);
+
+    if (made < 0)
+        return made;
+
+    const auto result = saveLinkFile (juce::File::getCurrentWorkingDirectory().getChildFile (linkPath), bytes);
 
     if (result < 0)
         errorText << "Failed to save shell link.\n";

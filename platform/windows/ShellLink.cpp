@@ -1,4 +1,5 @@
 #include "platform/ShellLink.h"
+#include "platform/WholeFile.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -41,12 +42,13 @@ namespace
     }
 }
 
-ShellLinkResult createShellLink (const juce::String& target,
-                                 const juce::String& linkPath,
-                                 const juce::String& description,
-                                 const juce::String& workingDirectory,
-                                 const juce::String& iconPath,
-                                 juce::String& errorText)
+ShellLinkResult makeShellLink (const juce::String& target,
+                               const juce::String& linkPath,
+                               const juce::String& description,
+                               const juce::String& workingDirectory,
+                               const juce::String& iconPath,
+                               juce::MemoryBlock& bytes,
+                               juce::String& errorText)
 {
     HRESULT result = E_INVALIDARG;
 
@@ -79,25 +81,44 @@ ShellLinkResult createShellLink (const juce::String& target,
             if (iconPath.isNotEmpty())
                 link->SetIconLocation (iconPath.toWideCharPointer(), 0);
 
-            IPersistFile* file = nullptr;
-            result = link->QueryInterface (IID_IPersistFile, reinterpret_cast<void**> (&file));
+            IPersistStream* persist = nullptr;
+            IStream* stream = nullptr;
+            result = link->QueryInterface (IID_IPersistStream, reinterpret_cast<void**> (&persist));
 
-            if (FAILED (result) || file == nullptr)
+            if (SUCCEEDED (result) && persist != nullptr)
+                result = CreateStreamOnHGlobal (nullptr, TRUE, &stream);
+
+            if (SUCCEEDED (result) && stream != nullptr)
+                result = persist->Save (stream, TRUE);
+
+            HGLOBAL memory = nullptr;
+
+            if (SUCCEEDED (result) && stream != nullptr)
+                result = GetHGlobalFromStream (stream, &memory);
+
+            STATSTG status {};
+
+            if (SUCCEEDED (result) && memory != nullptr)
+                result = stream->Stat (&status, STATFLAG_NONAME);
+
+            if (SUCCEEDED (result) && memory != nullptr)
+            {
+                bytes.replaceAll (GlobalLock (memory), static_cast<size_t> (status.cbSize.QuadPart));
+                GlobalUnlock (memory);
+            }
+            else
             {
                 if (SUCCEEDED (result))
                     result = E_NOINTERFACE;
 
                 errorText << "Failed to save shell link.\n";
             }
-            else
-            {
-                result = file->Save (linkPath.toWideCharPointer(), TRUE);
-                file->Release();
 
-                // Without this line the completion box would claim a shortcut that is not there.
-                if (FAILED (result))
-                    errorText << "Failed to save shell link.\n";
-            }
+            if (stream != nullptr)
+                stream->Release();
+
+            if (persist != nullptr)
+                persist->Release();
 
             link->Release();
         }
@@ -105,4 +126,27 @@ ShellLinkResult createShellLink (const juce::String& target,
 
     CoUninitialize();
     return static_cast<ShellLinkResult> (result);
+}
+
+ShellLinkResult createShellLink (const juce::String& target,
+                                 const juce::String& linkPath,
+                                 const juce::String& description,
+                                 const juce::String& workingDirectory,
+                                 const juce::String& iconPath,
+                                 juce::String& errorText)
+{
+    juce::MemoryBlock bytes;
+    const auto result = makeShellLink (target, linkPath, description, workingDirectory, iconPath, bytes, errorText);
+
+    if (result < 0)
+        return result;
+
+    // Without this line the completion box would claim a shortcut that is not there.
+    if (! WholeFile::replaceWith (juce::File (linkPath), bytes))
+    {
+        errorText << "Failed to save shell link.\n";
+        return static_cast<ShellLinkResult> (HRESULT_FROM_WIN32 (ERROR_ACCESS_DENIED));
+    }
+
+    return ShellLinkResults::ok;
 }

@@ -1,4 +1,5 @@
 #include "platform/SelfRemoval.h"
+#include "platform/HeldFolder.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SpecialFolders.h"
 #include "product/Product.h"
@@ -10,8 +11,10 @@
 // The copy learns from its first arguments that it is the copy: the marker; the pipe it reports
 // through, the installed uninstaller's process and its own file (inherited handles, as
 // numbers); then the installed uninstaller's path. The arguments after those are the user's.
-// It runs from a private folder of its own (see PrivateFolder), so that no one can put a DLL
-// beside it or swap it for another program before it starts.
+// It runs from a private folder of its own in the system's temporary folder (see PrivateFolder),
+// so that no one can put a DLL beside it or swap it for another program before it starts, and it
+// starts only once its bytes, read through the handle that keeps them from changing, are those
+// of the running uninstaller.
 namespace
 {
     const juce::String workerMarker ("--sorna-uninstall-copy");
@@ -49,12 +52,35 @@ namespace
         return argument.isEmpty() || argument.containsAnyOf (" \t") ? argument.quoted() : argument;
     }
 
+    // Whether two files hold the same bytes, each read through its own handle.
+    bool sameBytes (HANDLE a, HANDLE b)
+    {
+        std::vector<char> first (65536), second (65536);
+
+        for (auto* handle : { a, b })
+            if (SetFilePointer (handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+                return false;
+
+        for (;;)
+        {
+            DWORD gotFirst = 0, gotSecond = 0;
+
+            if (! ReadFile (a, first.data(), static_cast<DWORD> (first.size()), &gotFirst, nullptr)
+                 || ! ReadFile (b, second.data(), static_cast<DWORD> (second.size()), &gotSecond, nullptr)
+                 || gotFirst != gotSecond || memcmp (first.data(), second.data(), gotFirst) != 0)
+                return false;
+
+            if (gotFirst == 0)
+                return true;
+        }
+    }
+
     // Starts the copy and waits for its result; false when the copy could not be made or run.
     // The private folder is held until the copy has reported its result: no one can swap the
     // copy's file or folder before it starts.
     bool handOver (const juce::StringArray& arguments, const juce::File& self, int& exitCode)
     {
-        PrivateFolder folder (SpecialFolders::temporary(), juce::String (Product::name) + "-Uninstall");
+        PrivateFolder folder (SpecialFolders::privateFoldersParent(), juce::String (Product::name) + "-Uninstall");
 
         if (folder.getResult().failed())
             return false;
@@ -69,15 +95,24 @@ namespace
 
         SECURITY_ATTRIBUTES inherited { sizeof (SECURITY_ATTRIBUTES), nullptr, TRUE };
 
-        // Held open by the copy (which inherits the handle) for as long as it runs; when the
-        // last handle closes, the system deletes the file.
-        const auto copyFile = CreateFileW (copy.getFullPathName().toWideCharPointer(), DELETE,
+        // Held open by the copy (which inherits the handle) for as long as it runs, shared with
+        // nobody who would write to it; when the last handle closes, the system deletes the file.
+        const auto copyFile = CreateFileW (copy.getFullPathName().toWideCharPointer(), GENERIC_READ | DELETE,
                                            FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited, OPEN_EXISTING,
                                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 
-        if (copyFile == INVALID_HANDLE_VALUE)
+        const auto selfAgain = CreateFileW (self.getFullPathName().toWideCharPointer(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr);
+        const bool intact = copyFile != INVALID_HANDLE_VALUE && selfAgain != INVALID_HANDLE_VALUE && sameBytes (copyFile, selfAgain);
+
+        if (selfAgain != INVALID_HANDLE_VALUE)
+            CloseHandle (selfAgain);
+
+        if (! intact)
         {
-            DeleteFileW (copy.getFullPathName().toWideCharPointer());
+            if (copyFile != INVALID_HANDLE_VALUE)
+                CloseHandle (copyFile);
+
             folder.removeAll();
             return false;
         }
@@ -105,7 +140,7 @@ namespace
             // The copy works from the temporary folder: a working folder inside the programs
             // folder would keep that folder from being removed.
             started = CreateProcessW (copy.getFullPathName().toWideCharPointer(), text.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, SpecialFolders::temporary().getFullPathName().toWideCharPointer(),
+                                      nullptr, SpecialFolders::privateFoldersParent().getFullPathName().toWideCharPointer(),
                                       &startup, &process);
 
             if (started)
@@ -150,7 +185,7 @@ namespace
 
         for (int attempt = 0; attempt < 8; ++attempt)
         {
-            const auto name = SpecialFolders::temporary().getChildFile (juce::String (Product::name) + "-Uninstall-"
+            const auto name = SpecialFolders::privateFoldersParent().getChildFile (juce::String (Product::name) + "-Uninstall-"
                                                                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
                                                                         + ".exe").getFullPathName();
             const auto length = static_cast<DWORD> (name.length() * sizeof (wchar_t));
@@ -226,11 +261,13 @@ void SelfRemoval::finish (int exitCode, bool removeUninstaller, const std::funct
 
     if (removeUninstaller && uninstallerEnded)
     {
-        // The system may hold the file of a process that has just ended for a moment longer.
-        const auto path = state.uninstaller.getFullPathName();
+        // Through the folder that holds it, never through a link. The system may hold the file
+        // of a process that has just ended for a moment longer.
+        juce::String problem;
 
-        for (int attempt = 0; attempt < 50 && ! DeleteFileW (path.toWideCharPointer()) && GetFileAttributesW (path.toWideCharPointer()) != INVALID_FILE_ATTRIBUTES; ++attempt)
-            Sleep (100);
+        if (const auto folder = HeldFolder::open (state.uninstaller.getParentDirectory(), problem))
+            for (int attempt = 0; attempt < 50 && folder->removeFile (state.uninstaller.getFileName()) == HeldFolder::Removal::failed; ++attempt)
+                Sleep (100);
 
         if (afterRemoval)
             afterRemoval();

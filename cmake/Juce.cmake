@@ -1,5 +1,5 @@
 # JUCE 7.0.5 from Debian, each module's unity source compiled into one of two static libraries:
-# juce_core_modules (core, events, data structures) for the layers that must not reach the
+# juce_core_modules (core, hashes, events, data structures) for the layers that must not reach the
 # screen, and juce_gui_modules (graphics, GUI) for those that draw.
 set(JUCE_MODULES_DIR "" CACHE PATH "Folder holding the JUCE modules (juce_core, juce_gui_basics, ...)")
 if(NOT JUCE_MODULES_DIR)
@@ -14,7 +14,7 @@ if(NOT EXISTS ${JUCE_MODULES_DIR}/juce_core/juce_core.h)
     message(FATAL_ERROR "JUCE modules not found: run scripts/setup, or set JUCE_MODULES_DIR")
 endif()
 
-set(juce_core_module_names juce_core juce_events juce_data_structures)
+set(juce_core_module_names juce_core juce_cryptography juce_events juce_data_structures)
 set(juce_gui_module_names juce_graphics juce_gui_basics)
 set(juce_module_names ${juce_core_module_names} ${juce_gui_module_names})
 

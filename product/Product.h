@@ -30,6 +30,9 @@ namespace Product
     constexpr const char* library64Name = "ipp_srn64.dll";
     constexpr const char* uninstallerName = SORNA_UNINSTALLER_NAME;
 
+    // What an installation placed, kept beside the programs (install/InstallRecord.h).
+    constexpr const char* installRecordName = "InstallRecord.xml";
+
     // Preset files, and the type the shell knows them by.
     constexpr const char* presetExtension = ".srn";
 

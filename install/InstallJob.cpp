@@ -1,69 +1,42 @@
 #include "install/InstallJob.h"
 #include "product/Product.h"
+#include "install/Crc32.h"
 #include "install/InstallProperties.h"
 #include "install/PayloadArchive.h"
 #include "install/RegistryRecords.h"
 #include "install/RememberedChoices.h"
-#include "platform/WholeFile.h"
 #include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
 #include "targets/FolderText.h"
 #include "targets/PluginFormat.h"
 
-namespace
-{
-    juce::String separator()  { return juce::File::getSeparatorString(); }
-
-    // The recursive folder copy; stops at the first failure. Every file arrives whole or not at
-    // all. The sources are unpacked files, which nothing changes before they are cleaned up, so
-    // they may be linked rather than copied.
-    bool copyFolderWhole (const juce::File& source, const juce::File& destination)
-    {
-        if (! source.isDirectory() || destination.createDirectory().failed())
-            return false;
-
-        for (const auto& file : source.findChildFiles (juce::File::findFiles, false))
-            if (! WholeFile::copyOrLink (file, destination.getChildFile (file.getFileName())))
-                return false;
-
-        for (const auto& folder : source.findChildFiles (juce::File::findDirectories, false))
-            if (! copyFolderWhole (folder, destination.getChildFile (folder.getFileName())))
-                return false;
-
-        return true;
-    }
-
-    // A move is a rename on one volume; across volumes JUCE falls back to a copy that a full
-    // disk can cut short, so the result is measured and a cut-off file is not left in place.
-    // Only programs are moved: they arrive runnable by every user (on Windows their access
-    // rules, inherited from the temporary folder, already say so).
-    bool moveProgramWhole (const juce::File& source, const juce::File& destination)
-    {
-        if (! source.existsAsFile() || destination.isDirectory())
-            return false;
-
-        const auto size = source.getSize();
-
-        if (! source.moveFileTo (destination))
-            return false;
-
-        if (destination.getSize() == size)
-        {
-            destination.setExecutePermission (true);
-            return true;
-        }
-
-        destination.deleteFile();
-        return false;
-    }
-}
-
 using FolderText::normaliseFolder;
 using FolderText::withPlatformSeparators;
 
+namespace
+{
+    // The entries of a folder, files before folders, each by name: the order a copy goes in.
+    juce::Array<HeldFolder::Entry> inCopyOrder (juce::Array<HeldFolder::Entry> entries)
+    {
+        std::sort (entries.begin(), entries.end(), [] (const HeldFolder::Entry& a, const HeldFolder::Entry& b)
+        {
+            const bool aFolder = a.kind == HeldFolder::Kind::folder, bFolder = b.kind == HeldFolder::Kind::folder;
+            return aFolder != bFolder ? bFolder : a.name < b.name;
+        });
+
+        return entries;
+    }
+
+    // A folder path as the job composes it ("...\Sorna\"), as a folder.
+    juce::File folderOf (const juce::String& path)
+    {
+        return juce::File (path);
+    }
+}
+
 InstallFolders InstallFolders::fromSystem()
 {
-    return { SpecialFolders::documents(), SpecialFolders::temporary(), SpecialFolders::desktop() };
+    return { SpecialFolders::documents(), SpecialFolders::privateFoldersParent(), SpecialFolders::desktop() };
 }
 
 InstallJob::InstallJob (const InstallOptions& o, InstallProperties& p, juce::String& e,
@@ -72,6 +45,8 @@ InstallJob::InstallJob (const InstallOptions& o, InstallProperties& p, juce::Str
       payloadData (PayloadArchive::embeddedData()), payloadSize (PayloadArchive::embeddedSize())
 {
 }
+
+InstallJob::~InstallJob() = default;
 
 void InstallJob::setPayload (const void* data, size_t size)
 {
@@ -89,38 +64,119 @@ juce::String InstallJob::getContentFolder() const
     return withPlatformSeparators (folders.documents.getFullPathName() + "/" + Product::maker + "/" + Product::name + "/");
 }
 
-// A stopped run's unpacked files are of no use to a later one, which unpacks into a new folder.
 bool InstallJob::stopRequested()
 {
-    if (! progress.shouldStop())
-        return false;
+    return progress.shouldStop();
+}
 
-    temporary->removeAll();
-    return true;
+// Where the job stops: what it unpacked is of no use to a later run, which unpacks into a new
+// folder; a stand-alone folder that this attempt made goes with everything in it; and what the
+// run placed before it stopped joins the record, so that the uninstaller still finds all of it.
+bool InstallJob::stopHere()
+{
+    if (temporary != nullptr)
+        temporary->removeAll();
+
+    removeStandaloneFolderIfCreated();
+
+    // The record goes where the programs are now: in the new folder where it stayed, else in the
+    // previous installation's.
+    auto record = whatIsThere();
+
+    if (standaloneFolder.length() < 2 || ! folderOf (standaloneFolder).isDirectory())
+    {
+        if (! previous)
+            return false;
+
+        record.programsFolder = previous->programsFolder;
+    }
+
+    saveRecord (record);
+    return false;
+}
+
+// What the previous installation placed and this run did not replace is still there, as far as
+// the job knows: it stays in the record, so that the uninstaller finds it.
+InstallRecord InstallJob::whatIsThere() const
+{
+    auto record = placed;
+
+    if (! previous)
+        return record;
+
+    for (auto& file : previous->files)
+        if (record.findFile (file.file) == nullptr)
+            record.files.add (file);
+
+    for (auto& folder : previous->folders)
+        if (! record.folders.contains (folder))
+            record.folders.add (folder);
+
+    for (auto& value : previous->values)
+        if (std::none_of (record.values.begin(), record.values.end(), [&value] (auto& v) { return v.path == value.path; }))
+            record.values.add (value);
+
+    return record;
+}
+
+void InstallJob::removeStandaloneFolderIfCreated()
+{
+    const auto folder = folderOf (standaloneFolder);
+
+    if (standaloneFolder.length() < 2 || ! options.createdFolders.contains (folder))
+        return;
+
+    juce::String problem;
+    const auto parent = HeldFolder::open (folder.getParentDirectory(), problem);
+
+    if (parent == nullptr)
+        return;
+
+    if (const auto inside = parent->openFolder (folder.getFileName()))
+        inside->removeAll();
+
+    if (parent->removeFolder (folder.getFileName()) != HeldFolder::Removal::removed)
+        return;
+
+    placed.files.removeIf ([&folder] (const InstallRecord::PlacedFile& f) { return f.file.isAChildOf (folder); });
+    placed.folders.removeIf ([&folder] (const juce::File& f) { return f == folder || f.isAChildOf (folder); });
 }
 
 bool InstallJob::run()
 {
     properties.setSetting (RememberedChoices::Names::installedVersion, Product::versionString());
 
-    const auto standaloneFolder = normaliseFolder (options.standaloneFolder);
+    standaloneFolder = normaliseFolder (options.standaloneFolder);
     const auto contentFolder = getContentFolder();
 
-    RegistryRecords::writeUninstallEntry (standaloneFolder);
+    // What an earlier installation placed, read before anything changes.
+    juce::String noRecord;
+    previous = InstallRecord::load (noRecord);
 
-    PayloadArchive archive (payloadData, payloadSize);
+    placed = InstallRecord();
+    placed.programsFolder = folderOf (standaloneFolder);
+    placed.contentFolder = folderOf (contentFolder);
+
+    for (auto& folder : options.createdFolders)
+        placed.addFolder (folder);
+
+    recordValues (RegistryRecords::writeUninstallEntry (standaloneFolder));
+
+    archive = std::make_unique<PayloadArchive> (payloadData, payloadSize);
     temporary = std::make_unique<PrivateFolder> (folders.temporary, Product::name);
-    const auto temporaryFolder = temporary->getFile();
 
     properties.setSetting (RememberedChoices::Names::contentFolder, contentFolder);
     properties.setSetting (RememberedChoices::Names::standaloneFolder, standaloneFolder);
 
     progress.setProgress (0.0);
     progress.setStatusMessage ("Decompressing temporary files...");
-    const auto unpacked = temporary->getResult().wasOk() ? archive.unpackTo (temporaryFolder) : temporary->getResult();
 
-    if (unpacked.failed())
-        errorText << "Could not decompress files to temporary directory: " << unpacked.getErrorMessage() << "\n";
+    // Without a folder of its own the job reads nothing: not from any other folder either.
+    const auto* unpacked = temporary->getFolder();
+    const auto unpackedResult = unpacked != nullptr ? archive->unpackTo (*unpacked) : temporary->getResult();
+
+    if (unpackedResult.failed())
+        errorText << "Could not decompress files to temporary directory: " << unpackedResult.getErrorMessage() << "\n";
 
     progress.setProgress (0.05);
     progress.setProgress (0.14);
@@ -128,37 +184,45 @@ bool InstallJob::run()
     progress.setProgress (0.16);
 
     if (stopRequested())
-        return false;
+        return stopHere();
 
     progress.setProgress (0.4);
     progress.setStatusMessage ("Creating content directory");
-    const auto data = temporaryFolder.getChildFile (Product::contentFolderName);
-    const auto created = juce::File (contentFolder).createDirectory();
+    juce::Array<juce::File> created;
+    juce::String problem;
+    const auto content = HeldFolder::create (folderOf (contentFolder), HeldFolder::Rules::inherited, created, problem);
 
-    if (created.failed())
-        errorText << "Failed to create subfolder in documents directory: " << created.getErrorMessage() << "\n";
+    for (auto& folder : created)
+        placed.addFolder (folder);
+
+    if (content == nullptr)
+        errorText << "Failed to create subfolder in documents directory: " << problem << "\n";
 
     progress.setProgress (0.5);
 
     if (stopRequested())
-        return false;
+        return stopHere();
 
-    copyContent (data, contentFolder);
+    if (unpacked != nullptr)
+        copyContent (unpacked->openFolder (Product::contentFolderName).get(), content.get());
 
     progress.setProgress (0.75);
 
     if (stopRequested())
-        return false;
+        return stopHere();
 
     progress.setProgress (0.8);
 
-    const auto needs64BitLibrary = installPlugins (temporaryFolder);
+    const auto needs64BitLibrary = installPlugins (unpacked);
 
     if (standaloneFolder.length() >= 2)
-        installStandalone (temporaryFolder, standaloneFolder, needs64BitLibrary);
+        installStandalone (unpacked, standaloneFolder, needs64BitLibrary);
 
     if (stopRequested())
-        return false;
+        return stopHere();
+
+    if (standaloneFolder.length() >= 2)
+        saveRecord (whatIsThere());
 
     progress.setStatusMessage ("Cleaning up files...");
 
@@ -172,7 +236,70 @@ bool InstallJob::run()
     return true;
 }
 
-void InstallJob::copyContent (const juce::File& data, const juce::String& contentFolder)
+void InstallJob::recordValues (const juce::StringPairArray& written)
+{
+    for (auto& key : written.getAllKeys())
+        placed.addValue (key, written[key]);
+}
+
+// The record replaces the previous one once it is safely written; the previous file goes when
+// it lay elsewhere.
+void InstallJob::saveRecord (const InstallRecord& record)
+{
+    if (! record.save())
+    {
+        errorText << "Failed to save the installation record " << record.recordFile().getFullPathName() << ".\n";
+        return;
+    }
+
+    if (previous && previous->recordFile() != record.recordFile())
+    {
+        juce::String problem;
+
+        if (const auto folder = HeldFolder::open (previous->programsFolder, problem))
+            folder->removeFile (Product::installRecordName);
+    }
+}
+
+std::optional<InstallRecord::PlacedFile> InstallJob::payloadFile (const juce::String& entryName, const juce::File& placedAt,
+                                                                  InstallRecord::Role role) const
+{
+    const auto* entry = archive->findEntry (entryName);
+
+    if (entry == nullptr)
+        return {};
+
+    return InstallRecord::PlacedFile { placedAt, entry->uncompressedSize, entry->checksum, role };
+}
+
+bool InstallJob::placeCopy (const HeldFolder& source, const HeldFolder& destination, const juce::String& name,
+                            const juce::String& entryName, InstallRecord::Role role)
+{
+    const auto file = payloadFile (entryName, destination.getFile().getChildFile (name), role);
+
+    // Content may be linked rather than copied: its sources are unpacked files that nothing
+    // changes before they go. Other files are copies of their own, each in its folder.
+    if (! file || ! destination.copyFrom (source, name, role == InstallRecord::Role::content))
+        return false;
+
+    placed.addFile (*file);
+    return true;
+}
+
+// Programs move, and are checked against the payload in their new place before anything goes
+// on: what arrives there is what an administrator later runs.
+bool InstallJob::placeMove (const HeldFolder& source, const HeldFolder& destination, const juce::String& name)
+{
+    const auto file = payloadFile (name, destination.getFile().getChildFile (name), InstallRecord::Role::program);
+
+    if (! file || ! destination.moveFrom (source, name, [&file] (juce::InputStream& bytes) { return file->matches (bytes); }))
+        return false;
+
+    placed.addFile (*file);
+    return true;
+}
+
+void InstallJob::copyContent (const HeldFolder* data, const HeldFolder* contentFolder)
 {
     struct ContentFolder
     {
@@ -188,21 +315,55 @@ void InstallJob::copyContent (const juce::File& data, const juce::String& conten
         { Product::tutorialsFolderName, "Moving tutorial files",                         "Failed to copy tutorial files from ", -1.0 },
     };
 
-    for (auto& content : contents)
+    for (auto& part : contents)
     {
-        progress.setStatusMessage (content.status);
-        const auto source = data.getChildFile (content.name);
-        const juce::File destination (contentFolder + content.name);
+        progress.setStatusMessage (part.status);
+        const auto source = data != nullptr ? data->openFolder (part.name) : nullptr;
 
-        if (! copyFolderWhole (source, destination))
-            errorText << content.failure << source.getFullPathName() << " to " << destination.getFullPathName() << ".\n";
+        if (source == nullptr || contentFolder == nullptr
+             || ! copyTree (*source, *contentFolder, part.name, juce::String (Product::contentFolderName) + "/" + part.name))
+            errorText << part.failure << temporary->getFile().getChildFile (Product::contentFolderName).getChildFile (part.name).getFullPathName()
+                      << " to " << juce::File (getContentFolder() + part.name).getFullPathName() << ".\n";
 
-        if (content.progressAfter > 0.0)
-            progress.setProgress (content.progressAfter);
+        if (part.progressAfter > 0.0)
+            progress.setProgress (part.progressAfter);
     }
 }
 
-bool InstallJob::installPlugins (const juce::File& temporaryFolder)
+// The recursive folder copy, into a folder made where it is missing; stops at the first failure.
+bool InstallJob::copyTree (const HeldFolder& source, const HeldFolder& destinationParent, const juce::String& name,
+                           const juce::String& entryPath)
+{
+    bool made = false;
+    const auto destination = destinationParent.createFolder (name, HeldFolder::Rules::inherited, made);
+
+    if (destination == nullptr)
+        return false;
+
+    if (made)
+        placed.addFolder (destination->getFile());
+
+    for (auto& entry : inCopyOrder (source.list()))
+    {
+        const auto entryName = entryPath + "/" + entry.name;
+
+        if (entry.kind == HeldFolder::Kind::folder)
+        {
+            const auto inner = source.openFolder (entry.name);
+
+            if (inner == nullptr || ! copyTree (*inner, *destination, entry.name, entryName))
+                return false;
+        }
+        else if (! placeCopy (source, *destination, entry.name, entryName, InstallRecord::Role::content))
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool InstallJob::installPlugins (const HeldFolder* unpacked)
 {
     bool needs64BitLibrary = false;
 
@@ -220,63 +381,103 @@ bool InstallJob::installPlugins (const juce::File& temporaryFolder)
         properties.setSetting (RememberedChoices::Names::pluginFolder (i), folder);
         properties.setSetting (RememberedChoices::Names::format (i), getFormatKey (row.format));
 
+        if (unpacked == nullptr)
+            continue;
+
         progress.setStatusMessage ("Copying plugin");
-        copyFile (getPluginFile (temporaryFolder, row.format), getPluginFile (juce::File (folder), row.format));
+        const auto destination = getPluginFile (folderOf (folder), row.format);
+        const auto name = destination != folderOf (folder) ? destination.getFileName() : juce::String();
+        juce::String problem;
+        const auto held = HeldFolder::open (folderOf (folder), problem);
+
+        if (name.isEmpty() || held == nullptr || ! placeCopy (*unpacked, *held, name, name, InstallRecord::Role::plugin))
+            errorText << "Failed to copy " << getPluginFile (unpacked->getFile(), row.format).getFullPathName()
+                      << " to " << destination.getFullPathName() << ".\n";
     }
 
     return needs64BitLibrary;
 }
 
-void InstallJob::installStandalone (const juce::File& temporaryFolder, const juce::String& folder, bool needs64BitLibrary)
+void InstallJob::installStandalone (const HeldFolder* unpacked, const juce::String& folder, bool needs64BitLibrary)
 {
     const auto executable = juce::File (folder + Product::executableName);
+    juce::String problem;
+    const auto programs = unpacked != nullptr ? HeldFolder::open (folderOf (folder), problem) : nullptr;
 
-    progress.setStatusMessage ("Moving executable");
-    const auto executableSource = temporaryFolder.getChildFile (Product::executableName);
-
-    if (! moveProgramWhole (executableSource, executable))
-        errorText << "Failed to move executable from " << executableSource.getFullPathName()
-                  << " to " << executable.getFullPathName() << ".\n";
-
-    progress.setProgress (0.85);
-    progress.setStatusMessage ("Copying dsp library");
-    copyFile (temporaryFolder.getChildFile (Product::library32Name), juce::File (folder + Product::library32Name));
-
-    if (needs64BitLibrary)
+    auto failureLine = [&] (const juce::String& start, const char* name)
     {
-        progress.setStatusMessage ("Copying dsp library (64 bit)");
-        copyFile (temporaryFolder.getChildFile (Product::library64Name), juce::File (folder + Product::library64Name));
+        errorText << start << unpacked->getFile().getChildFile (name).getFullPathName()
+                  << " to " << juce::File (folder + name).getFullPathName() << ".\n";
+    };
+
+    if (unpacked != nullptr)
+    {
+        progress.setStatusMessage ("Moving executable");
+
+        if (programs == nullptr || ! placeMove (*unpacked, *programs, Product::executableName))
+            failureLine ("Failed to move executable from ", Product::executableName);
+
+        progress.setProgress (0.85);
+        progress.setStatusMessage ("Copying dsp library");
+
+        if (programs == nullptr || ! placeCopy (*unpacked, *programs, Product::library32Name, Product::library32Name,
+                                                InstallRecord::Role::program))
+            failureLine ("Failed to copy ", Product::library32Name);
+
+        if (needs64BitLibrary)
+        {
+            progress.setStatusMessage ("Copying dsp library (64 bit)");
+
+            if (programs == nullptr || ! placeCopy (*unpacked, *programs, Product::library64Name, Product::library64Name,
+                                                    InstallRecord::Role::program))
+                failureLine ("Failed to copy ", Product::library64Name);
+        }
+
+        progress.setStatusMessage ("Copying uninstaller");
+
+        if (programs == nullptr || ! placeMove (*unpacked, *programs, Product::uninstallerName))
+            failureLine ("Failed to move ", Product::uninstallerName);
     }
-
-    progress.setStatusMessage ("Copying uninstaller");
-    const auto uninstallerSource = temporaryFolder.getChildFile (Product::uninstallerName);
-    const auto uninstaller = juce::File (folder + Product::uninstallerName);
-
-    if (! moveProgramWhole (uninstallerSource, uninstaller))
-        errorText << "Failed to move " << uninstallerSource.getFullPathName()
-                  << " to " << uninstaller.getFullPathName() << ".\n";
 
     progress.setProgress (0.9);
     progress.setStatusMessage ("Associating files");
-    RegistryRecords::registerPresetFileType (executable);
+    juce::StringPairArray written (false);
+    RegistryRecords::registerPresetFileType (executable, &written);
+    recordValues (written);
 
     progress.setProgress (0.95);
 
-    if (options.createDesktopShortcut)
+    if (options.createDesktopShortcut && unpacked != nullptr)
     {
-        const auto target = executable.getFullPathName();
-        prepareThreadForShellLink();
-        createShellLink (target,
-                         folders.desktop.getFullPathName() + separator() + Product::name + ".lnk",
-                         "Spectral synthesizer", folder, target, errorText);
+        createShortcut (executable, folder);
         progress.setProgress (0.96);
     }
 }
 
-void InstallJob::copyFile (const juce::File& source, const juce::File& destination)
+// The shortcut is put on the desktop through a held folder: saved there by its path, it would
+// follow a link that stands at its name.
+void InstallJob::createShortcut (const juce::File& executable, const juce::String& folder)
 {
-    // JUCE's own copy deletes whatever is at the destination first (an empty folder included)
-    // and can report success for a file that a full disk cut short.
-    if (! WholeFile::copy (source, destination))
-        errorText << "Failed to copy " << source.getFullPathName() << " to " << destination.getFullPathName() << ".\n";
+    const auto name = juce::String (Product::name) + ".lnk";
+    const auto link = folders.desktop.getChildFile (name);
+    const auto target = executable.getFullPathName();
+    juce::MemoryBlock bytes;
+    prepareThreadForShellLink();
+
+    if (makeShellLink (target, link.getFullPathName(), "Spectral synthesizer", folder, target, bytes, errorText) < 0)
+        return;
+
+    juce::String problem;
+    const auto desktop = HeldFolder::open (folders.desktop, problem);
+    juce::MemoryInputStream in (bytes, false);
+
+    if (desktop == nullptr || desktop->write (name, in) != HeldFolder::Written::written)
+    {
+        errorText << "Failed to save shell link.\n";
+        return;
+    }
+
+    juce::MemoryInputStream written (bytes, false);
+    const auto sum = Crc32::of (written);
+    placed.addFile ({ link, sum.size, sum.crc, InstallRecord::Role::shortcut });
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "install/InstallOptions.h"
+#include "install/InstallRecord.h"
 #include "platform/PrivateFolder.h"
 
+#include <map>
+
 class InstallProperties;
+class PayloadArchive;
 
 // What the job reports to, and hears from, whoever runs it: the progress window in the
 // installer, a recorder in tests.
@@ -25,13 +29,16 @@ struct InstallFolders
 };
 
 // The installation itself: unpacks the payload, puts every file in place, leaves the registry
-// records and the shortcut, and saves the remembered choices. A failing step never stops it:
-// each failure appends a line to errorText. Only a stop request does, at four fixed points.
+// records and the shortcut, records what it placed, and saves the remembered choices. A failing
+// step never stops it: each failure appends a line to errorText. Only a stop request does, at
+// four fixed points. Every file goes in through a held folder (HeldFolder), never through a
+// link, and what it placed is recorded where only administrators can change it (InstallRecord).
 class InstallJob
 {
 public:
     InstallJob (const InstallOptions& options, InstallProperties& properties, juce::String& errorText,
                 InstallProgress& progress, InstallFolders folders = InstallFolders::fromSystem());
+    ~InstallJob();
 
     // Uses the payload linked into the installer unless another block is given (tests).
     void setPayload (const void* data, size_t size);
@@ -44,12 +51,27 @@ public:
     juce::File getTemporaryFolder() const;
     juce::String getContentFolder() const;
 
+    // What the last run placed.
+    const InstallRecord& getRecord() const  { return placed; }
+
 private:
     bool stopRequested();
-    void copyContent (const juce::File& data, const juce::String& contentFolder);
-    bool installPlugins (const juce::File& temporaryFolder);
-    void installStandalone (const juce::File& temporaryFolder, const juce::String& folder, bool needs64BitLibrary);
-    void copyFile (const juce::File& source, const juce::File& destination);
+    bool stopHere();
+    void copyContent (const HeldFolder* data, const HeldFolder* contentFolder);
+    bool copyTree (const HeldFolder& source, const HeldFolder& destinationParent, const juce::String& name,
+                   const juce::String& entryPath);
+    bool installPlugins (const HeldFolder* unpacked);
+    void installStandalone (const HeldFolder* unpacked, const juce::String& folder, bool needs64BitLibrary);
+    void createShortcut (const juce::File& executable, const juce::String& folder);
+    bool placeCopy (const HeldFolder& source, const HeldFolder& destination, const juce::String& name,
+                    const juce::String& entryName, InstallRecord::Role role);
+    bool placeMove (const HeldFolder& source, const HeldFolder& destination, const juce::String& name);
+    void recordValues (const juce::StringPairArray& written);
+    InstallRecord whatIsThere() const;
+    void saveRecord (const InstallRecord& record);
+    void removeStandaloneFolderIfCreated();
+    std::optional<InstallRecord::PlacedFile> payloadFile (const juce::String& entryName, const juce::File& placedAt,
+                                                          InstallRecord::Role role) const;
 
     const InstallOptions& options;
     InstallProperties& properties;
@@ -58,5 +80,9 @@ private:
     InstallFolders folders;
     const void* payloadData = nullptr;
     size_t payloadSize = 0;
+    std::unique_ptr<PayloadArchive> archive;
     std::unique_ptr<PrivateFolder> temporary;
+    juce::String standaloneFolder;
+    std::optional<InstallRecord> previous;
+    InstallRecord placed;
 };

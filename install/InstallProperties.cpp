@@ -1,7 +1,7 @@
 #include "install/InstallProperties.h"
+#include "platform/HeldFolder.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
-#include "platform/WholeFile.h"
 #include "product/Product.h"
 
 using namespace juce;
@@ -16,11 +16,17 @@ namespace
     constexpr int deepestNesting = 200;
 
     // The file's text up to its first zero byte; UTF-8 unless a byte order mark says otherwise.
+    // It is read through its folder's handle, never through a link: it lies among the user's
+    // files, and the installer runs with administrator rights.
     bool readText (const File& file, String& text)
     {
+        String problem;
+        const auto folder = HeldFolder::open (file.getParentDirectory(), problem);
+        const auto in = folder != nullptr ? folder->read (file.getFileName()) : nullptr;
         MemoryBlock data;
 
-        if (! WholeFile::readSmall (file, largestFile, data))
+        if (in == nullptr || in->getTotalLength() > largestFile
+             || (int64) in->readIntoMemoryBlock (data, (ssize_t) largestFile + 1) != in->getTotalLength())
             return false;
 
         text = String::fromUTF8 (String::createStringFromData (data.getData(), (int) data.getSize()).toRawUTF8());
@@ -254,16 +260,17 @@ void InstallProperties::saveProperties (String& errorText)
         errorText << line;
     };
 
-    if (! propertiesFile.existsAsFile())
-    {
-        const auto created = propertiesFile.create();
+    // The folder is reached, and the file written, without passing a link: the folder lies among
+    // the user's files, and the installer runs with administrator rights.
+    juce::Array<File> created;
+    String problem;
+    const auto folder = HeldFolder::create (propertiesFile.getParentDirectory(), HeldFolder::Rules::inherited, created, problem);
 
-        // Nothing can be written where the file cannot even be created.
-        if (created.failed())
-        {
-            reportFailure ("Failed to create a required properties file: " + created.getErrorMessage());
-            return;
-        }
+    // Nothing can be written where the file cannot even be created.
+    if (folder == nullptr)
+    {
+        reportFailure ("Failed to create a required properties file: " + problem);
+        return;
     }
 
     // The new document replaces the old file only once it is complete: a save that fails
@@ -277,7 +284,10 @@ void InstallProperties::saveProperties (String& errorText)
         MemoryOutputStream document;
         root->writeTo (document, XmlElement::TextFormat());
         document.writeByte (0);
-        written = WholeFile::replaceWith (propertiesFile, document.getMemoryBlock());
+        MemoryInputStream in (document.getData(), document.getDataSize(), false);
+        HeldFolder::Writing how;
+        how.toDisk = true;
+        written = folder->write (propertiesFile.getFileName(), in, how) == HeldFolder::Written::written;
     }
 
     if (! written)

@@ -25,7 +25,7 @@ String RegistryRecords::uninstallKeyPath()
            + String (Product::name) + Product::versionString() + "\\";
 }
 
-void RegistryRecords::writeUninstallEntry (const String& standaloneFolder)
+StringPairArray RegistryRecords::writeUninstallEntry (const String& standaloneFolder)
 {
     const auto key = uninstallKeyPath();
     const auto version = Product::versionString();
@@ -47,8 +47,13 @@ void RegistryRecords::writeUninstallEntry (const String& standaloneFolder)
     };
 
     // Each value on its own: one that cannot be written does not keep the others out.
+    StringPairArray written (false);
+
     for (auto& value : values)
-        Registry::setValue (key + value.first, value.second);
+        if (Registry::setValue (key + value.first, value.second))
+            written.set (key + value.first, value.second);
+
+    return written;
 }
 
 File RegistryRecords::registeredUninstaller()
@@ -102,7 +107,7 @@ File RegistryRecords::registeredPresetProgram()
     return fromFullPath (program);
 }
 
-bool RegistryRecords::registerPresetFileType (const File& executable)
+bool RegistryRecords::registerPresetFileType (const File& executable, StringPairArray* written)
 {
     const auto typeName = presetTypeName();
     const auto path = executable.getFullPathName();
@@ -127,6 +132,9 @@ bool RegistryRecords::registerPresetFileType (const File& executable)
         }
 
         anyWritten = true;
+
+        if (written != nullptr)
+            written->set (value.first, value.second);
     }
 
     if (anyWritten)

@@ -10,8 +10,9 @@ namespace RegistryRecords
     juce::String uninstallKeyPath();
 
     // Writes the twelve uninstall values for the normalised stand-alone folder (backslashes,
-    // closing backslash), each independently of the others' success.
-    void writeUninstallEntry (const juce::String& standaloneFolder);
+    // closing backslash), each independently of the others' success. Returns the values that
+    // were written: their full paths, with their texts.
+    juce::StringPairArray writeUninstallEntry (const juce::String& standaloneFolder);
 
     // The program that the uninstall entry's UninstallString starts; an empty File when there is
     // no such value or it names no full path.
@@ -29,8 +30,9 @@ namespace RegistryRecords
     juce::File registeredPresetProgram();
 
     // Associates ".srn" presets with the installed executable for the current user; stops at
-    // the first value that cannot be written and returns false then.
-    bool registerPresetFileType (const juce::File& executable);
+    // the first value that cannot be written and returns false then. written, when given,
+    // receives the values that were written.
+    bool registerPresetFileType (const juce::File& executable, juce::StringPairArray* written = nullptr);
 
     // Takes back what registerPresetFileType wrote for this executable: each value only while it
     // still holds what was written, then each key that nothing else is left in, so that what

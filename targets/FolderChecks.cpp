@@ -1,13 +1,29 @@
 #include "targets/FolderChecks.h"
+#include "platform/HeldFolder.h"
 #include "product/Product.h"
 #include "targets/FolderText.h"
+
+namespace
+{
+    // Makes the folder and every missing one above it. Each one made gets the rules of a folder
+    // of programs, whatever the folder around it passes on: a folder made under a drive's root
+    // would otherwise let every user change the programs that an administrator runs later.
+    juce::Result createFolder (const juce::File& folder, juce::Array<juce::File>& created)
+    {
+        juce::String problem;
+
+        if (HeldFolder::create (folder, HeldFolder::Rules::programs, created, problem) == nullptr)
+            return juce::Result::fail (problem);
+
+        return juce::Result::ok();
+    }
+}
 
 FolderChecks::Outcome FolderChecks::createChosenFolders (const juce::StringArray& pluginFolderTexts,
                                                          const juce::String& standaloneFolderText)
 {
     Outcome outcome;
     outcome.standaloneFolder = juce::File (FolderText::withPlatformSeparators (standaloneFolderText));
-    outcome.standaloneExisted = outcome.standaloneFolder.exists();
 
     for (int i = 0; i < pluginFolderTexts.size(); ++i)
     {
@@ -17,7 +33,7 @@ FolderChecks::Outcome FolderChecks::createChosenFolders (const juce::StringArray
         if (text.isEmpty() || folder.exists())
             continue;
 
-        const auto created = folder.createDirectory();
+        const auto created = createFolder (folder, outcome.created);
 
         if (created.failed())
         {
@@ -31,7 +47,7 @@ FolderChecks::Outcome FolderChecks::createChosenFolders (const juce::StringArray
         }
     }
 
-    const auto created = outcome.standaloneFolder.createDirectory();
+    const auto created = createFolder (outcome.standaloneFolder, outcome.created);
 
     if (created.failed())
     {
@@ -40,10 +56,4 @@ FolderChecks::Outcome FolderChecks::createChosenFolders (const juce::StringArray
     }
 
     return outcome;
-}
-
-void FolderChecks::removeStandaloneFolderIfCreated (const Outcome& outcome)
-{
-    if (! outcome.standaloneExisted && outcome.standaloneFolder.exists())
-        outcome.standaloneFolder.deleteRecursively();
 }

@@ -10,15 +10,16 @@ namespace FolderChecks
     {
         juce::String errorTitle, errorMessage;    // both empty when every folder is there
         juce::File standaloneFolder;
-        bool standaloneExisted = false;           // before the checks created anything
+
+        // Every folder the checks made, outermost first. They belong to the installation, and
+        // only administrators and the system may change them.
+        juce::Array<juce::File> created;
 
         bool failed() const  { return errorTitle.isNotEmpty(); }
     };
 
     // Creates the plug-in folders in order (empty texts are skipped), stopping at the first
-    // failure, then the stand-alone folder; an empty stand-alone text always fails.
+    // failure, then the stand-alone folder; an empty stand-alone text always fails. No folder is
+    // made, or reached, through a link.
     Outcome createChosenFolders (const juce::StringArray& pluginFolderTexts, const juce::String& standaloneFolderText);
-
-    // After a cancelled installation: removes the stand-alone folder if these checks created it.
-    void removeStandaloneFolderIfCreated (const Outcome& outcome);
 }

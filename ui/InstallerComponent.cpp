@@ -257,15 +257,17 @@ void InstallerComponent::startInstallation()
         return;
     }
 
-    const auto ranToEnd = installThread.install ([this, options = getInstallOptions()] (InstallProgress& progress)
+    auto options = getInstallOptions();
+    options.createdFolders = checks.created;
+
+    // A stopped job cleans up after itself; the screen is then usable again as it was.
+    const auto ranToEnd = installThread.install ([this, options] (InstallProgress& progress)
     {
         return InstallJob (options, properties, errorText, progress).run();
     });
 
     if (ranToEnd)
         completionReport();
-    else
-        FolderChecks::removeStandaloneFolderIfCreated (checks);
 }
 
 void InstallerComponent::completionReport()

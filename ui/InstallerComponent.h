@@ -30,7 +30,7 @@ public:
     static bool abortQuestion (juce::Component* associatedComponent);
 
     // "Accept and install": creates the chosen folders, runs the job, then reports the outcome
-    // or, after a cancel, removes a stand-alone folder that this attempt created.
+    // (after a cancel the job has removed a stand-alone folder that this attempt created).
     void startInstallation();
 
     // The choices on the screen right now, as the job reads them.

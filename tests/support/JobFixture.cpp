@@ -1,5 +1,6 @@
 #include "tests/support/JobFixture.h"
 #include "platform/SpecialFolders.h"
+#include "targets/FolderChecks.h"
 
 #include <unistd.h>
 
@@ -16,14 +17,27 @@ void JobFixture::SetUp()
     sandbox.home().setAsCurrentWorkingDirectory();
     loadProperties();
 
-    plugins32 = sandbox.folder ("VstPlugins");
-    plugins3 = sandbox.folder ("VST3");
-    standalone = sandbox.folder ("Programs/Kestrune/Sorna");
+    plugins32 = sandbox.home().getChildFile ("VstPlugins");
+    plugins3 = sandbox.home().getChildFile ("VST3");
+    standalone = sandbox.home().getChildFile ("Programs/Kestrune/Sorna");
 
     options.pluginRows.add ({ plugins32.getFullPathName(), 1 });
     options.pluginRows.add ({ juce::String(), 2 });
     options.pluginRows.add ({ plugins3.getFullPathName() + juce::File::getSeparatorString(), 3 });
     options.standaloneFolder = standalone.getFullPathName();
+    makeChosenFolders();
+}
+
+void JobFixture::makeChosenFolders()
+{
+    juce::StringArray pluginFolders;
+
+    for (auto& row : options.pluginRows)
+        pluginFolders.add (row.folder);
+
+    const auto checks = FolderChecks::createChosenFolders (pluginFolders, options.standaloneFolder);
+    ASSERT_FALSE (checks.failed()) << checks.errorMessage;
+    options.createdFolders = checks.created;
 }
 
 void JobFixture::loadProperties()

@@ -37,8 +37,8 @@ struct FolderOnAnotherFileSystem
 };
 
 // The installation job in a sandboxed home, with three plug-in rows (VST 32 into "VstPlugins",
-// an empty VST 64 row, VST3 32 into "VST3") and a stand-alone folder that the screen's checks
-// would have created.
+// an empty VST 64 row, VST3 32 into "VST3") and a stand-alone folder, made by the screen's
+// checks.
 struct JobFixture : public ::testing::Test
 {
     Sandbox sandbox;
@@ -55,6 +55,9 @@ struct JobFixture : public ::testing::Test
 
     // A fresh settings store read from the sandbox, as the screen reads it at start-up.
     void loadProperties();
+
+    // The screen's checks before a run: they make the chosen folders that are missing.
+    void makeChosenFolders();
 
     // Runs the job (over other payload bytes when given), then checks that nothing it left
     // as installed differs from the installer's own payload.

@@ -32,16 +32,18 @@ juce::MemoryBlock PayloadCheck::entryBytes (const juce::String& entryName) const
 
 int PayloadCheck::countFilesBelow (const juce::String& folderEntry) const
 {
-    int count = 0;
+    return fileEntriesBelow (folderEntry).size();
+}
+
+juce::StringArray PayloadCheck::fileEntriesBelow (const juce::String& folderEntry) const
+{
+    juce::StringArray names;
 
     for (auto& entry : directory.getEntries())
-    {
-        const auto& name = entry.filename;
-        if (name.startsWith (folderEntry) && ! name.endsWithChar ('/'))
-            ++count;
-    }
+        if (entry.filename.startsWith (folderEntry) && ! entry.filename.endsWithChar ('/'))
+            names.add (entry.filename);
 
-    return count;
+    return names;
 }
 
 bool PayloadCheck::matches (const juce::File& installed, const juce::String& entryName) const

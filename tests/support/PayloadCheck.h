@@ -18,6 +18,9 @@ public:
     // Number of file entries (not folders) below a folder entry such as "data/mesh/".
     int countFilesBelow (const juce::String& folderEntry) const;
 
+    // The names of those entries, in the archive's order.
+    juce::StringArray fileEntriesBelow (const juce::String& folderEntry) const;
+
     // Every file below folderEntry has a byte-identical twin below installedFolder; returns
     // the names of those that are missing or differ.
     juce::StringArray differencesBelow (const juce::String& folderEntry, const juce::File& installedFolder) const;

@@ -26,17 +26,18 @@ TEST (FolderChecks, CreatesEveryChosenFolderAndSkipsEmptyRows)
     EXPECT_FALSE (outcome.failed());
     EXPECT_TRUE (a.isDirectory());
     EXPECT_TRUE (programs.isDirectory());
-    EXPECT_FALSE (outcome.standaloneExisted);
 
-    // Created by this attempt, so removed after a cancel; an earlier folder is kept.
-    FolderChecks::removeStandaloneFolderIfCreated (outcome);
-    EXPECT_FALSE (programs.exists());
+    // What this attempt made, outermost first, belongs to the installation; what was there
+    // before does not.
+    EXPECT_EQ (outcome.created, (juce::Array<juce::File> { a.getParentDirectory(), a, programs }));
+    EXPECT_TRUE (FolderChecks::createChosenFolders ({}, programs.getFullPathName()).created.isEmpty());
 
-    programs.getChildFile ("mine.txt").create();
-    const auto again = FolderChecks::createChosenFolders ({}, programs.getFullPathName());
-    EXPECT_TRUE (again.standaloneExisted);
-    FolderChecks::removeStandaloneFolderIfCreated (again);
-    EXPECT_TRUE (programs.getChildFile ("mine.txt").existsAsFile());
+    // A link on the way is not followed: nothing is made where it leads.
+    const auto elsewhere = sandbox.folder ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createSymbolicLink (sandbox.home().getChildFile ("Linked"), true));
+    const auto linked = FolderChecks::createChosenFolders ({}, sandbox.home().getChildFile ("Linked/Sorna").getFullPathName());
+    EXPECT_EQ (linked.errorTitle, "Could not create standalone install directory");
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
 TEST (FolderChecks, TheFirstFailureStopsTheChecksWithItsMessage)

@@ -556,6 +556,7 @@ TEST_F (JobReliability, ACancelStormEndsInTheStateOfACleanRun)
 
     for (int run = 0; run < 10; ++run)
     {
+        makeChosenFolders();
         progress = {};
         progress.stopAtPoint = 1 + random.nextInt (4);
         options.createDesktopShortcut = random.nextBool();
@@ -566,6 +567,7 @@ TEST_F (JobReliability, ACancelStormEndsInTheStateOfACleanRun)
 
     EXPECT_EQ (errorText, "") << "a stopped run of a clean installation reported failures";
 
+    makeChosenFolders();
     progress = {};
     options.createDesktopShortcut = true;
     ASSERT_TRUE (runJob());
@@ -579,7 +581,9 @@ TEST_F (JobReliability, ACancelStormEndsInTheStateOfACleanRun)
     for (auto name : { "Sorna.exe", "ipp_srn.dll", "ipp_srn64.dll", "Uninstall.exe" })
         EXPECT_TRUE (payload.matches (standalone.getChildFile (name), name)) << name;
 
-    EXPECT_EQ (standalone.getNumberOfChildFiles (File::findFilesAndDirectories), 4);
+    // The four programs and the record of what the installation placed.
+    EXPECT_EQ (standalone.getNumberOfChildFiles (File::findFilesAndDirectories), 5);
+    EXPECT_TRUE (standalone.getChildFile ("InstallRecord.xml").existsAsFile());
     EXPECT_TRUE (sandbox.desktop().getChildFile ("Sorna.lnk").existsAsFile());
     EXPECT_EQ (leftoverTemporaries().joinIntoString ("\n"), String());
 

@@ -173,28 +173,27 @@ TEST_F (InstallJobTest, ARunAfterAStopAddsItsLinesToTheEarlierOnes)
     EXPECT_TRUE (savedProperties().existsAsFile());
 }
 
-TEST_F (InstallJobTest, FailedUnpackingStillRunsEveryStepAndEachAddsItsLine)
+// Without a folder of its own the job reads nothing, from that name or any other: one line
+// says why, nothing is placed, and what needs no file is still done.
+TEST_F (InstallJobTest, AFolderOfItsOwnThatCannotBeMadeStopsEveryStepThatReadsFromIt)
 {
     const String inTheWay ("a file where the temporary folder should be");
     temporaryParent = sandbox.temp().getChildFile ("not a folder");
     temporaryParent.replaceWithText (inTheWay);
     ASSERT_TRUE (runJob());
 
-    const juce::StringArray lines = juce::StringArray::fromLines (errorText);
-    ASSERT_GE (lines.size(), 8) << errorText;
-    EXPECT_TRUE (lines[0].startsWith ("Could not decompress files to temporary directory: ")) << lines[0];
-    EXPECT_TRUE (lines[1].startsWith ("Failed to move presets from ")) << lines[1];
-    EXPECT_TRUE (lines[2].startsWith ("Failed to move mesh presets from ")) << lines[2];
-    EXPECT_TRUE (lines[3].startsWith ("Failed to copy tutorial files from ")) << lines[3];
-    EXPECT_TRUE (lines[4].startsWith ("Failed to copy ")) << lines[4];
-    EXPECT_TRUE (lines[5].startsWith ("Failed to copy ")) << lines[5];
-    EXPECT_EQ (lines[6], "Failed to move executable from " + temporaryFolder().getChildFile ("Sorna.exe").getFullPathName()
-                          + " to " + standalone.getChildFile ("Sorna.exe").getFullPathName() + ".");
-    EXPECT_TRUE (errorText.contains ("Failed to move " + temporaryFolder().getChildFile ("Uninstall.exe").getFullPathName()));
-    EXPECT_TRUE (errorText.endsWith (Product::administratorHint()));
     EXPECT_TRUE (temporaryFolder().isAChildOf (temporaryParent));
+    EXPECT_EQ (errorText, "Could not decompress files to temporary directory: Failed to create target folder: "
+                              + temporaryFolder().getFullPathName() + "\n" + Product::administratorHint());
     EXPECT_EQ (temporaryParent.loadFileAsString(), inTheWay);
+
+    for (auto& folder : { standalone, plugins32, plugins3, contentFolder() })
+        EXPECT_EQ (folder.findChildFiles (File::findFiles, true, "*.exe;*.dll;*.vst3;*.srn").size(), 0) << folder.getFullPathName();
+
+    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
     EXPECT_EQ (saved ("InstalledVersion"), "1.8");
+    EXPECT_EQ (saved ("PluginInstallDir"), plugins32.getFullPathName() + sep);
+    EXPECT_EQ (Registry::getValue (RegistryRecords::uninstallKeyPath() + "DisplayName"), "Sorna 1.8");
 }
 
 TEST_F (InstallJobTest, TwoRowsWithTheSameFormatBothGetThePlugin)
@@ -260,4 +259,45 @@ TEST_F (InstallJobTest, UnpacksIntoANewPrivateFolderNeverThroughOnePreparedForIt
     EXPECT_EQ (sandbox.temp().getChildFile ("Sorna").getLinkedTarget(), elsewhere);
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (File::findFilesAndDirectories), 1);
     EXPECT_EQ (elsewhere.getChildFile ("canary").loadFileAsString(), "canary");
+}
+
+// The job's folder is held from the moment it is made: a link above it that is pointed at
+// another folder of the same name afterwards (a TEMP the user controls) changes nothing that the
+// job reads, installs or removes.
+TEST_F (InstallJobTest, ALinkAboveItsFolderRepointedWhileItWorksChangesNothing)
+{
+    const auto first = sandbox.folder ("first"), second = sandbox.folder ("second");
+    ASSERT_TRUE (sandbox.temp().deleteRecursively());
+    ASSERT_TRUE (first.createSymbolicLink (sandbox.temp(), true));
+
+    // Once the payload is unpacked, the temporary folder leads to a twin with other programs.
+    progress.onStatus = [&] (const String& status)
+    {
+        if (status != "Creating content directory")
+            return;
+
+        const auto made = first.findChildFiles (File::findDirectories, false, "Sorna-*");
+        ASSERT_EQ (made.size(), 1);
+        const auto twin = second.getChildFile (made[0].getFileName());
+        ASSERT_TRUE (twin.getChildFile ("data/presets").createDirectory());
+
+        for (auto* name : { "Sorna.exe", "Uninstall.exe", "ipp_srn.dll", "Sorna.dll", "data/presets/Planted.srn" })
+            ASSERT_TRUE (twin.getChildFile (name).replaceWithText ("planted"));
+
+        ASSERT_TRUE (sandbox.temp().deleteFile());
+        ASSERT_TRUE (second.createSymbolicLink (sandbox.temp(), true));
+    };
+
+    ASSERT_TRUE (runJob());
+    EXPECT_EQ (errorText, "");
+
+    for (auto* name : { "Sorna.exe", "Uninstall.exe", "ipp_srn.dll" })
+        EXPECT_TRUE (payload.matches (standalone.getChildFile (name), name)) << name;
+
+    EXPECT_TRUE (payload.matches (plugins32.getChildFile ("Sorna.dll"), "Sorna.dll"));
+    EXPECT_FALSE (contentFolder().getChildFile ("presets/Planted.srn").exists());
+
+    // The job removed its own folder, and nothing of the twin.
+    EXPECT_EQ (first.getNumberOfChildFiles (File::findFilesAndDirectories), 0);
+    EXPECT_EQ (second.findChildFiles (File::findFiles, true).size(), 5);
 }

@@ -1,11 +1,7 @@
 #include "uninstall/InstalledProduct.h"
-#include "install/InstallProperties.h"
 #include "install/RegistryRecords.h"
-#include "install/RememberedChoices.h"
 #include "platform/Registry.h"
-#include "platform/SpecialFolders.h"
 #include "product/Product.h"
-#include "targets/PluginFormat.h"
 
 namespace
 {
@@ -20,69 +16,27 @@ namespace
 
         return juce::File (path);
     }
-
-    // The installer writes no other content folder than "Kestrune/Sorna" in the documents.
-    bool isContentFolder (const juce::File& folder)
-    {
-        return folder.getFileName() == Product::name && folder.getParentDirectory().getFileName() == Product::maker;
-    }
-
-    // As many rows as any installer could have written; the job numbers them without gaps
-    // only when every row was used, so all of them are looked at.
-    constexpr int mostPluginRows = 64;
 }
 
-InstalledProduct InstalledProduct::find (const InstallProperties& properties,
-                                         const juce::Array<ContentFile>& contentFiles,
-                                         const juce::File& runningUninstaller)
+InstalledProduct InstalledProduct::find (const juce::File& propertiesFile)
 {
-    namespace Names = RememberedChoices::Names;
-    const auto key = InstallProperties::productRegistryKey();
-    auto setting = [&] (const juce::String& name, const juce::String& defaultValue = {})
-    {
-        return properties.getSetting (name, defaultValue, key);
-    };
-
     InstalledProduct product;
-    product.contentFiles = contentFiles;
-    product.desktop = SpecialFolders::desktop();
-    product.propertiesFile = properties.getPropertiesFile();
+    product.propertiesFile = propertiesFile;
 
-    product.standaloneFolder = folderFrom (setting (Names::standaloneFolder));
+    juce::String problem;
+    product.record = InstallRecord::load (problem);
 
-    if (product.standaloneFolder == juce::File())
-        product.standaloneFolder = folderFrom (Registry::getValue (RegistryRecords::uninstallKeyPath() + "InstallLocation"));
-
-    // A copy of the uninstaller that lies anywhere else (a build folder, a download) must not
-    // take its folder for the installation's: the installed program has to be there too.
-    const auto ownFolder = runningUninstaller.getParentDirectory();
-
-    if (product.standaloneFolder == juce::File() && runningUninstaller.getFileName() == Product::uninstallerName
-         && ownFolder.getChildFile (Product::executableName).existsAsFile())
-        product.standaloneFolder = ownFolder;
-
-    if (product.standaloneFolder == juce::File())
-        product.unknown.add ("The programs folder is not known: no remembered choices and no uninstall entry name it.");
-
-    product.contentFolder = folderFrom (setting (Names::contentFolder));
-
-    if (! isContentFolder (product.contentFolder))
-        product.contentFolder = SpecialFolders::documents().getChildFile (Product::maker).getChildFile (Product::name);
-
-    for (int i = 0; i < mostPluginRows; ++i)
+    if (product.record)
     {
-        const auto folderText = setting (Names::pluginFolder (i));
-        const auto folder = folderFrom (folderText);
-
-        // The job skips rows shorter than this and remembers nothing for them.
-        if (folderText.length() < 3 || folder == juce::File())
-            continue;
-
-        product.pluginRows.add ({ folder, parseFormat (setting (Names::format (i)), setting (Names::pluginBits (i), "32")) });
+        product.standaloneFolder = product.record->programsFolder;
+        return product;
     }
 
-    if (product.pluginRows.isEmpty() && properties.isUsingRegistryFallback())
-        product.unknown.add ("The plug-in folders are not known: no remembered choices were found.");
+    product.standaloneFolder = folderFrom (Registry::getValue (RegistryRecords::uninstallKeyPath() + "InstallLocation"));
+
+    if (Registry::getValue (RegistryRecords::uninstallKeyPath() + "DisplayName").isNotEmpty())
+        product.unknown.add (problem + " The plug-ins, the content files and the desktop shortcut were not removed: "
+                             "nothing names them that only administrators can change.");
 
     return product;
 }

@@ -1,36 +1,24 @@
 #pragma once
 
-#include "uninstall/ContentList.h"
+#include "install/InstallRecord.h"
 
-class InstallProperties;
+#include <optional>
 
-// What an installation left on this machine, as far as the uninstaller can tell: the folders
-// that the remembered choices name, and the content files that the payload placed.
+// What an installation left on this machine, as far as the uninstaller can tell: the record of
+// everything it placed, which only administrators can change. Without a valid record, only what
+// the machine-wide uninstall entry names: the programs folder.
 struct InstalledProduct
 {
-    struct PluginRow
-    {
-        juce::File folder;
-        int format = 0;     // a PluginFormat
-    };
-
+    std::optional<InstallRecord> record;
     juce::File standaloneFolder;        // a default File when not known
-    juce::File contentFolder;
-    juce::Array<PluginRow> pluginRows;
-    juce::File desktop;
-    juce::File propertiesFile;
-    juce::Array<ContentFile> contentFiles;
+    juce::File propertiesFile;          // the remembered choices, the user's own
 
-    // What could not be identified, one line each, for the final report.
+    // What could not be removed for want of a record, and why, one line each, for the report.
     juce::StringArray unknown;
 
-    // The remembered choices come from install.xml, or from the registry when it is missing
-    // (InstallProperties decides). Without a remembered programs folder, the uninstall entry's
-    // InstallLocation names it, or else the running uninstaller's own folder when the installed
-    // program is there too; the content folder is always where the installer puts it.
-    static InstalledProduct find (const InstallProperties& properties,
-                                  const juce::Array<ContentFile>& contentFiles,
-                                  const juce::File& runningUninstaller);
+    // Reads the record that the uninstall entry names. install.xml and the user's registry are
+    // never asked: any program of the user's can change them.
+    static InstalledProduct find (const juce::File& propertiesFile);
 
     juce::File executable() const;      // the installed stand-alone program, if the folder is known
 };

@@ -1,16 +1,15 @@
 #include "uninstall/RemovalPlan.h"
 #include "install/RegistryRecords.h"
+#include "platform/HeldFolder.h"
 #include "platform/Registry.h"
-#include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
 #include "product/Product.h"
-#include "targets/PluginFormat.h"
 
 namespace
 {
     using Kind = RemovalStep::Kind;
 
-    // Folders that hold far more than this product, whatever the remembered choices say.
+    // Folders that hold far more than this product, whatever a record says.
     bool isProtectedFolder (const juce::File& folder)
     {
         if (folder.getParentDirectory() == folder)
@@ -19,7 +18,7 @@ namespace
         using Location = juce::File::SpecialLocationType;
 
         for (auto& special : { SpecialFolders::documents(), SpecialFolders::desktop(), SpecialFolders::applicationData(),
-                               SpecialFolders::programFiles(), SpecialFolders::temporary() })
+                               SpecialFolders::programFiles(), SpecialFolders::temporary(), SpecialFolders::privateFoldersParent() })
             if (folder == special)
                 return true;
 
@@ -42,15 +41,20 @@ namespace
                                                                                                       : juce::File();
     }
 
-    // The installer makes no links below its content folder: a path that passes one (the
-    // file itself included) leads to something that is not the installer's, maybe far outside.
-    bool passesALink (const juce::File& file, const juce::File& top)
+    RemovalOutcome outcomeOf (HeldFolder::Removal removal)
     {
-        for (auto f = file; f.isAChildOf (top); f = f.getParentDirectory())
-            if (f.isSymbolicLink())
-                return true;
+        switch (removal)
+        {
+            case HeldFolder::Removal::removed:   return RemovalOutcome::removed;
+            case HeldFolder::Removal::missing:   return RemovalOutcome::notFound;
+            case HeldFolder::Removal::link:      return RemovalOutcome::keptLinked;
+            case HeldFolder::Removal::changed:   return RemovalOutcome::keptChanged;
+            case HeldFolder::Removal::notOurs:
+            case HeldFolder::Removal::notEmpty:  return RemovalOutcome::keptOwn;
+            case HeldFolder::Removal::failed:    break;
+        }
 
-        return false;
+        return RemovalOutcome::failed;
     }
 }
 
@@ -60,6 +64,7 @@ juce::String describeOutcome (RemovalOutcome outcome)
     {
         case RemovalOutcome::keptChanged:       return "kept: changed since it was installed";
         case RemovalOutcome::keptOwn:           return "kept: not placed by the installer";
+        case RemovalOutcome::keptLinked:        return "kept: a link on its way leads elsewhere";
         case RemovalOutcome::keptForeign:       return "kept: it does not point to this installation";
         case RemovalOutcome::keptUnconfirmed:   return "kept: it cannot be confirmed to be this installation's";
         case RemovalOutcome::keptForLaterRun:   return "kept until the rest is removed: run the uninstaller again";
@@ -74,36 +79,42 @@ juce::String describeOutcome (RemovalOutcome outcome)
 
 RemovalPlan::RemovalPlan (const InstalledProduct& p) : product (p)
 {
-    for (auto& row : product.pluginRows)
-    {
-        const auto pluginFile = getPluginFile (row.folder, row.format);
-
-        if (pluginFile != row.folder)
-        {
-            add (Kind::file, pluginFile);
-
-            if (auto* folder = add (Kind::folder, row.folder))
-                folder->onlyIfEmptiedHere = true;
-        }
-    }
-
     const auto standalone = product.standaloneFolder;
     const bool standaloneKnown = standalone != juce::File();
+    const auto uninstaller = standaloneKnown ? standalone.getChildFile (Product::uninstallerName) : juce::File();
 
-    if (standaloneKnown)
+    if (product.record)
+    {
+        for (auto& placed : product.record->files)
+        {
+            if (placed.file == uninstaller)
+                continue;
+
+            if (auto* step = add (Kind::recordedFile, placed.file))
+                step->placed = &placed;
+        }
+    }
+    else if (standaloneKnown)
+    {
+        // Without a record, only what the machine-wide entry names: the programs in its folder,
+        // and a record there that cannot be trusted.
         for (auto* name : { Product::executableName, Product::library32Name, Product::library64Name })
             add (Kind::file, standalone.getChildFile (name));
 
-    for (auto& content : product.contentFiles)
-        add (Kind::contentFile, product.contentFolder.getChildFile (content.path), content.checksum);
+        add (Kind::file, standalone.getChildFile (Product::installRecordName))->neededForLaterRun = true;
+    }
 
-    add (Kind::shortcut, product.desktop.getChildFile (juce::String (Product::name) + ".lnk"));
     add (Kind::association, {})->label = RegistryRecords::presetTypeKeyPath();
 
-    // What a later run needs to finish the job.
+    // What a later run needs to finish the job: the uninstaller (the program that runs this,
+    // whatever its bytes) and the record beside it.
     if (standaloneKnown)
-        if (auto* uninstaller = add (Kind::file, standalone.getChildFile (Product::uninstallerName)))
-            uninstaller->neededForLaterRun = true;
+    {
+        add (Kind::file, uninstaller)->neededForLaterRun = true;
+
+        if (product.record)
+            add (Kind::file, product.record->recordFile())->neededForLaterRun = true;
+    }
 
     auto* entry = add (Kind::uninstallEntry, {});
     entry->label = RegistryRecords::uninstallKeyPath();
@@ -112,27 +123,25 @@ RemovalPlan::RemovalPlan (const InstalledProduct& p) : product (p)
     if (auto* settings = add (Kind::file, product.propertiesFile))
         settings->neededForLaterRun = true;
 
-    for (auto& content : product.contentFiles)
-        addFolderWithParents (product.contentFolder.getChildFile (content.path).getParentDirectory(), product.contentFolder);
+    if (product.record)
+        for (auto& folder : product.record->folders)
+            add (Kind::folder, folder);
+    else if (standaloneKnown)
+        addFolderWithMakersFolder (standalone);
 
-    addFolderWithParents (product.contentFolder, product.contentFolder);
-    addFolderWithParents (product.contentFolder.getParentDirectory(), product.contentFolder.getParentDirectory());
-
-    // The product's own folder, and the maker's folder around it.
-    auto addWithMakersFolder = [this] (const juce::File& folder)
-    {
-        add (Kind::folder, folder);
-
-        if (folder.getParentDirectory().getFileName() == Product::maker)
-            add (Kind::folder, folder.getParentDirectory());
-    };
-
-    if (standaloneKnown)
-        addWithMakersFolder (standalone);
-
-    addWithMakersFolder (product.propertiesFile.getParentDirectory());
-
+    addFolderWithMakersFolder (product.propertiesFile.getParentDirectory());
     sortFolders();
+}
+
+RemovalPlan::~RemovalPlan() = default;
+
+// The product's own folder, and the maker's folder around it.
+void RemovalPlan::addFolderWithMakersFolder (const juce::File& folder)
+{
+    add (Kind::folder, folder);
+
+    if (folder.getParentDirectory().getFileName() == Product::maker)
+        add (Kind::folder, folder.getParentDirectory());
 }
 
 // Folders after everything else, inner ones first, so that emptying one can empty the one
@@ -150,7 +159,7 @@ void RemovalPlan::sortFolders()
     });
 }
 
-RemovalStep* RemovalPlan::add (Kind kind, const juce::File& file, juce::uint32 checksum)
+RemovalStep* RemovalPlan::add (Kind kind, const juce::File& file)
 {
     if (kind != Kind::association && kind != Kind::uninstallEntry)
     {
@@ -165,21 +174,21 @@ RemovalStep* RemovalPlan::add (Kind kind, const juce::File& file, juce::uint32 c
     RemovalStep step;
     step.kind = kind;
     step.file = file;
-    step.checksum = checksum;
     step.label = file.getFullPathName();
     steps.push_back (step);
     return &steps.back();
 }
 
-void RemovalPlan::addFolderWithParents (const juce::File& folder, const juce::File& top)
+// The folder that holds a file, reached once and held while the files go.
+const HeldFolder* RemovalPlan::folderOf (const juce::File& file)
 {
-    for (auto f = folder; f == top || f.isAChildOf (top); f = f.getParentDirectory())
-    {
-        add (Kind::folder, f);
+    const auto path = file.getParentDirectory().getFullPathName();
 
-        if (f == top)
-            break;
-    }
+    if (auto found = heldFolders.find (path); found != heldFolders.end())
+        return found->second.get();
+
+    juce::String problem;
+    return (heldFolders[path] = HeldFolder::open (file.getParentDirectory(), problem)).get();
 }
 
 void RemovalPlan::carryOut (const juce::File& leftToCaller)
@@ -188,18 +197,8 @@ void RemovalPlan::carryOut (const juce::File& leftToCaller)
         if (step.kind != Kind::folder && step.kind != Kind::found && ! step.neededForLaterRun)
             carryOut (step);
 
-    noteWhatStays (product.contentFolder, true);
-
-    // The payload holds empty folders too, which no content file names: every folder of the
-    // content folder is the installer's, and goes once nothing is left in it. A link is not
-    // followed, and stays as the user's.
-    if (product.contentFolder.isDirectory())
-        for (const auto& folder : product.contentFolder.findChildFiles (juce::File::findDirectories, true, "*",
-                                                                        juce::File::FollowSymlinks::no))
-            if (! folder.isSymbolicLink())
-                add (Kind::folder, folder);
-
-    sortFolders();
+    if (product.record)
+        noteWhatStays (product.record->contentFolder, true);
 
     if (product.standaloneFolder != juce::File())
         noteWhatStays (product.standaloneFolder, false);
@@ -221,67 +220,72 @@ void RemovalPlan::carryOut (const juce::File& leftToCaller)
 
         removeEmptyFolders();
     }
+
+    keepRecordOfWhatStayed();
+}
+
+// The record goes before the folder that holds it, which may then fail to go: a later run
+// still needs to know what is left, so the record comes back, of that alone.
+void RemovalPlan::keepRecordOfWhatStayed()
+{
+    if (isComplete() || ! product.record)
+        return;
+
+    auto recordStep = std::find_if (steps.begin(), steps.end(), [this] (const RemovalStep& s)
+    {
+        return s.file == product.record->recordFile() && s.kind == Kind::file;
+    });
+
+    if (recordStep == steps.end() || recordStep->outcome != RemovalOutcome::removed)
+        return;
+
+    auto left = *product.record;
+    auto gone = [this] (const juce::File& file, bool folder)
+    {
+        for (auto& step : steps)
+            if (step.file == file && (step.kind == Kind::folder) == folder)
+                return step.outcome == RemovalOutcome::removed || step.outcome == RemovalOutcome::notFound;
+
+        return false;
+    };
+
+    left.files.removeIf ([&gone] (const InstallRecord::PlacedFile& placed) { return gone (placed.file, false); });
+    left.folders.removeIf ([&gone] (const juce::File& folder) { return gone (folder, true); });
+
+    if (left.save())
+        recordStep->outcome = RemovalOutcome::keptForLaterRun;
 }
 
 void RemovalPlan::carryOut (RemovalStep& step)
 {
-    auto removeFile = [&step]
-    {
-        step.outcome = step.file.deleteFile() ? RemovalOutcome::removed : RemovalOutcome::failed;
-    };
-
     const auto executable = product.executable();
-
-    if (step.kind == Kind::contentFile && passesALink (step.file, product.contentFolder))
-    {
-        step.outcome = RemovalOutcome::keptOwn;
-        return;
-    }
 
     switch (step.kind)
     {
+        case Kind::recordedFile:
         case Kind::file:
-        case Kind::contentFile:
-        case Kind::shortcut:
         {
-            if (! step.file.exists())
-            {
-                step.outcome = RemovalOutcome::notFound;
-                return;
-            }
+            const auto* placed = step.placed;
+            const auto* folder = folderOf (step.file);
 
-            if (step.file.isDirectory())
+            if (step.kind == Kind::recordedFile && placed == nullptr)
             {
                 step.outcome = RemovalOutcome::keptOwn;
                 return;
             }
 
-            if (step.kind == Kind::contentFile)
+            // A folder on the way that cannot be reached without a link leads elsewhere.
+            if (folder == nullptr)
             {
-                juce::uint32 checksum = 0;
-
-                // A file that cannot even be read is held by another program.
-                if (! ContentList::checksumOf (step.file, checksum))
-                {
-                    step.outcome = RemovalOutcome::failed;
-                    return;
-                }
-
-                if (checksum != step.checksum)
-                {
-                    step.outcome = RemovalOutcome::keptChanged;
-                    return;
-                }
-            }
-
-            if (step.kind == Kind::shortcut
-                 && (executable == juce::File() || fromPath (getShellLinkTarget (step.file)) != executable))
-            {
-                step.outcome = RemovalOutcome::keptForeign;
+                step.outcome = step.file.getParentDirectory().exists() ? RemovalOutcome::keptLinked : RemovalOutcome::notFound;
                 return;
             }
 
-            removeFile();
+            const auto removal = placed != nullptr
+                ? folder->removeFile (step.file.getFileName(), [placed] (juce::InputStream& bytes) { return placed->matches (bytes); })
+                : folder->removeFile (step.file.getFileName());
+
+            step.outcome = outcomeOf (removal);
             return;
         }
 
@@ -353,6 +357,7 @@ void RemovalPlan::carryOut (RemovalStep& step)
     }
 }
 
+// Only for the report: nothing found here is acted on.
 void RemovalPlan::noteWhatStays (const juce::File& folder, bool recursive)
 {
     if (! folder.isDirectory())
@@ -384,47 +389,29 @@ void RemovalPlan::noteWhatStays (const juce::File& folder, bool recursive)
 
 void RemovalPlan::removeEmptyFolders()
 {
+    // The files' folders were held while the files went; a held folder cannot be removed.
+    heldFolders.clear();
+
     for (auto& step : steps)
-    {
-        if (step.kind != Kind::folder || step.outcome == RemovalOutcome::removed || holdsWhatALaterRunNeeds (step.file))
-            continue;
-
-        if (! step.file.isDirectory())
-            step.outcome = RemovalOutcome::notFound;
-        else if (step.file.isSymbolicLink() || isProtectedFolder (step.file)
-                  || (step.onlyIfEmptiedHere && ! removedSomethingIn (step.file))
-                  || step.file.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0)
-            step.outcome = RemovalOutcome::keptOwn;
-        else
-            step.outcome = step.file.deleteFile() ? RemovalOutcome::removed : RemovalOutcome::failed;
-
-        if (step.outcome == RemovalOutcome::removed)
-            removeEmptyParents (step.file);
-    }
+        if (step.kind == Kind::folder && step.outcome != RemovalOutcome::removed && ! holdsWhatALaterRunNeeds (step.file))
+            removeFolder (step);
 }
 
-// The installer's screen creates every missing folder of the paths the user chose, so the
-// folders around a removed one that held nothing else go too; the system's and the user's
-// main folders never do.
-void RemovalPlan::removeEmptyParents (const juce::File& removedFolder)
+void RemovalPlan::removeFolder (RemovalStep& step)
 {
-    for (auto parent = removedFolder.getParentDirectory();
-         parent.isDirectory() && ! parent.isSymbolicLink() && ! isProtectedFolder (parent)
-            && parent.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0;
-         parent = parent.getParentDirectory())
+    if (isProtectedFolder (step.file))
     {
-        if (! parent.deleteFile())
-            break;
+        step.outcome = RemovalOutcome::keptOwn;
+        return;
     }
-}
 
-bool RemovalPlan::removedSomethingIn (const juce::File& folder) const
-{
-    for (auto& step : steps)
-        if (step.kind != Kind::folder && step.outcome == RemovalOutcome::removed && step.file.getParentDirectory() == folder)
-            return true;
+    juce::String problem;
+    const auto parent = HeldFolder::open (step.file.getParentDirectory(), problem);
 
-    return false;
+    if (parent == nullptr)
+        step.outcome = step.file.getParentDirectory().exists() ? RemovalOutcome::keptLinked : RemovalOutcome::notFound;
+    else
+        step.outcome = outcomeOf (parent->removeFolder (step.file.getFileName()));
 }
 
 bool RemovalPlan::holdsWhatALaterRunNeeds (const juce::File& folder) const
@@ -464,12 +451,14 @@ juce::StringArray RemovalPlan::stayedLines() const
         {
             case RemovalOutcome::keptChanged:
             case RemovalOutcome::keptOwn:
+            case RemovalOutcome::keptLinked:
             case RemovalOutcome::keptForeign:
             case RemovalOutcome::keptUnconfirmed:
             case RemovalOutcome::keptForLaterRun:
             case RemovalOutcome::failed:
                 // A folder that stays is named by what it holds.
-                if (step.kind != Kind::folder || step.outcome == RemovalOutcome::failed)
+                if (step.kind != Kind::folder || step.outcome == RemovalOutcome::failed
+                     || step.outcome == RemovalOutcome::keptLinked)
                     lines.add (step.label + " (" + describeOutcome (step.outcome) + ")");
                 break;
 

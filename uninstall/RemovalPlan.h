@@ -2,7 +2,10 @@
 
 #include "uninstall/InstalledProduct.h"
 
+#include <map>
 #include <vector>
+
+class HeldFolder;
 
 // How one step of the removal ended.
 enum class RemovalOutcome
@@ -10,9 +13,10 @@ enum class RemovalOutcome
     pending,
     removed,
     notFound,
-    keptChanged,        // a content file the user changed since it was installed
+    keptChanged,        // a file the user changed since it was installed
     keptOwn,            // a file the installer did not place
-    keptForeign,        // a shortcut, association or entry that does not point to this installation
+    keptLinked,         // reached only through a link, which leads elsewhere
+    keptForeign,        // an association or entry that does not point to this installation
     keptUnconfirmed,    // an uninstall entry that cannot be told to be this installation's
     keptForLaterRun,    // what a later run needs, kept because something else could not be removed
     failed              // in use, or otherwise could not be removed
@@ -22,9 +26,8 @@ struct RemovalStep
 {
     enum class Kind
     {
-        file,               // removed when present
-        contentFile,        // removed when its CRC-32 still matches the installed one
-        shortcut,           // removed when it opens the installed program
+        recordedFile,       // removed while it is as the installation placed it
+        file,               // removed when present (the remembered choices, the record itself)
         association,        // removed when it names the installed program
         uninstallEntry,     // removed when it describes this installation's folder
         folder,             // removed when empty
@@ -33,24 +36,24 @@ struct RemovalStep
 
     Kind kind = Kind::file;
     juce::File file;
-    juce::uint32 checksum = 0;
-    bool neededForLaterRun = false;     // the uninstaller, its entry and the remembered choices
-    bool onlyIfEmptiedHere = false;     // a folder that is not the installer's own (plug-in folders)
+    const InstallRecord::PlacedFile* placed = nullptr;     // for a recorded file
+    bool neededForLaterRun = false;     // the uninstaller, its record, its entry and the remembered choices
     RemovalOutcome outcome = RemovalOutcome::pending;
     juce::String label;                 // what the report names: a path or a registry key
 };
 
-// The removal of one installation, worked out from what it left, then carried out step by
-// step: plug-in files, the stand-alone folder's programs, the unchanged content files, the
-// shortcut, the association, and every folder that this left empty. Last, one by one, goes
-// what a later run needs to find the installation (the uninstaller with its folder, the
-// uninstall entry, install.xml), each only while nothing else has stayed that should have
-// gone, so that a run after a failure can still finish the job. Every step's outcome is kept
-// for the report.
+// The removal of one installation, worked out from its record, then carried out step by step:
+// every file it placed that is still as it was placed, the association, and every folder it
+// made that this left empty. Each file is checked and removed through one handle, never through
+// a link (HeldFolder). Last, one by one, goes what a later run needs to find the installation
+// (the uninstaller, its record, the uninstall entry, install.xml), each only while nothing else
+// has stayed that should have gone, so that a run after a failure can still finish the job.
+// Every step's outcome is kept for the report.
 class RemovalPlan
 {
 public:
     explicit RemovalPlan (const InstalledProduct& product);
+    ~RemovalPlan();
 
     // Carries out the steps. leftToCaller is a file that the caller removes itself, later (the
     // running uninstaller on Windows); its step is not attempted, and its folder not yet.
@@ -75,19 +78,23 @@ public:
 private:
     InstalledProduct product;
     std::vector<RemovalStep> steps;
+    std::map<juce::String, std::unique_ptr<HeldFolder>> heldFolders;
 
     // The new step, or nothing when the plan has one for that file already.
-    RemovalStep* add (RemovalStep::Kind kind, const juce::File& file, juce::uint32 checksum = 0);
+    RemovalStep* add (RemovalStep::Kind kind, const juce::File& file);
+    void addFolderWithMakersFolder (const juce::File& folder);
     void sortFolders();
+    const HeldFolder* folderOf (const juce::File& file);
     // Every path that stayed, with its reason.
     juce::StringArray stayedLines() const;
-    void removeEmptyParents (const juce::File& removedFolder);
-    void addFolderWithParents (const juce::File& folder, const juce::File& top);
     void carryOut (RemovalStep& step);
+    void removeFolder (RemovalStep& step);
+    void keepRecordOfWhatStayed();
     void noteWhatStays (const juce::File& folder, bool recursive);
-    bool removedSomethingIn (const juce::File& folder) const;
     bool holdsWhatALaterRunNeeds (const juce::File& folder) const;
     bool isKnown (const juce::File& file, bool countFolders) const;
+
+    JUCE_DECLARE_NON_COPYABLE (RemovalPlan)
 };
 
 juce::String describeOutcome (RemovalOutcome outcome);

@@ -47,10 +47,7 @@ int Uninstallation::run (const juce::File& installedUninstaller, bool silent)
         }
     }
 
-    InstallProperties properties (SpecialFolders::applicationData());
-    properties.loadProperties();
-
-    const auto product = InstalledProduct::find (properties, ContentList::embedded(), installedUninstaller);
+    const auto product = InstalledProduct::find (InstallProperties (SpecialFolders::applicationData()).getPropertiesFile());
     RemovalPlan plan (product);
     plan.carryOut (SelfRemoval::fileLeftToFinish());
 

@@ -8,7 +8,6 @@
 #include "tests/support/Processes.h"
 #include "tests/support/Snapshots.h"
 #include "ui/InstallerComponent.h"
-#include "uninstall/ContentList.h"
 #include "uninstall/Uninstallation.h"
 
 #include <unistd.h>
@@ -199,13 +198,15 @@ TEST (UninstallerRoundTrip, LeavesTheMachineAsItWasButForTheUsersPresets)
     const auto registryBefore = registryRecords();
 
     // 1. The screen's default choices, its folder checks, the installation job.
-    const auto options = InstallerComponent().getInstallOptions();
+    auto options = InstallerComponent().getInstallOptions();
     juce::StringArray pluginFolders;
 
     for (auto& row : options.pluginRows)
         pluginFolders.add (row.folder);
 
-    ASSERT_FALSE (FolderChecks::createChosenFolders (pluginFolders, options.standaloneFolder).failed());
+    const auto checks = FolderChecks::createChosenFolders (pluginFolders, options.standaloneFolder);
+    ASSERT_FALSE (checks.failed());
+    options.createdFolders = checks.created;
     InstallProperties properties (SpecialFolders::applicationData());
     properties.loadProperties();
     String errorText;
@@ -222,11 +223,7 @@ TEST (UninstallerRoundTrip, LeavesTheMachineAsItWasButForTheUsersPresets)
     // 2. A factory preset through the association's open command, then the desktop shortcut
     // with the working folder it names; the demo program's title says what it was given.
     const auto content = sandbox.documents().getChildFile ("Kestrune/Sorna");
-    File preset;
-
-    for (auto& file : ContentList::embedded())
-        if (preset == File() && file.path.startsWith ("presets/"))
-            preset = content.getChildFile (file.path);
+    const auto preset = content.getChildFile (PayloadCheck().fileEntriesBelow ("data/presets/")[0].fromFirstOccurrenceOf ("data/", false, false));
 
     ASSERT_TRUE (preset.existsAsFile());
     const auto presetType = Registry::getValue (RegistryRecords::presetExtensionKeyPath());

@@ -7,6 +7,8 @@
 #include "tests/support/Snapshots.h"
 #include "uninstall/RemovalPlan.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include <unistd.h>
 
 // The uninstaller's logic after a real installation into a sandbox: what it removes, what it
@@ -22,15 +24,12 @@ namespace
         InstalledProduct product;
     };
 
-    // Reads the remembered choices afresh, as the uninstaller does when it starts. leftToCaller
-    // is the file that the program removes itself afterwards (its own, on Windows).
-    Removal uninstall (const File& runningUninstaller = {}, const File& leftToCaller = {})
+    // Reads the installation's record afresh, as the uninstaller does when it starts.
+    // leftToCaller is the file that the program removes itself afterwards (its own, on Windows).
+    Removal uninstall (const File& leftToCaller = {})
     {
-        InstallProperties properties (SpecialFolders::applicationData());
-        properties.loadProperties();
-
         Removal removal;
-        removal.product = InstalledProduct::find (properties, ContentList::embedded(), runningUninstaller);
+        removal.product = InstalledProduct::find (InstallProperties (SpecialFolders::applicationData()).getPropertiesFile());
         removal.plan = std::make_unique<RemovalPlan> (removal.product);
         removal.plan->carryOut (leftToCaller);
         return removal;
@@ -43,6 +42,18 @@ namespace
                 return step.outcome;
 
         return RemovalOutcome::pending;
+    }
+
+    // Every file below a folder with its bytes, one line each.
+    String contentsBelow (const File& folder)
+    {
+        juce::StringArray lines;
+
+        for (auto& f : folder.findChildFiles (File::findFiles, true, "*", File::FollowSymlinks::no))
+            lines.add (f.getRelativePathFrom (folder) + ": " + juce::MD5 (f).toHexString());
+
+        lines.sort (false);
+        return lines.joinIntoString ("\n");
     }
 
     // The report's line for something that stayed.
@@ -84,33 +95,25 @@ struct UninstallTest : public JobFixture
 
         treeBefore = fileTree (sandbox.home(), false);
         registryBefore = registryRecords();
-
-        for (auto& f : { plugins32, plugins3, standalone })
-            f.createDirectory();
-
-        ASSERT_TRUE (runJob());
-        ASSERT_EQ (errorText, String());
+        ASSERT_TRUE (installAgain());
     }
 
     File presets() const  { return contentFolder().getChildFile ("presets"); }
 
+    // The screen's checks make the chosen folders, then the job runs.
     bool installAgain()
     {
-        for (auto& f : { plugins32, plugins3, standalone })
-            f.createDirectory();
-
+        makeChosenFolders();
         return runJob() && errorText.isEmpty();
     }
 
-    // The first factory preset, by the content list's order.
+    // The first factory preset, by the payload's order.
     File factoryPreset() const
     {
-        for (auto& content : ContentList::embedded())
-            if (content.path.startsWith ("presets/"))
-                return contentFolder().getChildFile (content.path);
-
-        return {};
+        return contentFolder().getChildFile (payload.fileEntriesBelow ("data/presets/")[0].fromFirstOccurrenceOf ("data/", false, false));
     }
+
+    File recordFile() const  { return standalone.getChildFile ("InstallRecord.xml"); }
 };
 
 TEST_F (UninstallTest, RemovesTheWholeInstallationButTheUsersPresetsAndASecondRunChangesNothing)
@@ -150,17 +153,17 @@ TEST_F (UninstallTest, RemovesTheWholeInstallationButTheUsersPresetsAndASecondRu
                    + own.getFullPathName() + " (" + describeOutcome (RemovalOutcome::keptOwn) + ")");
     EXPECT_TRUE (plan.reportMessage().startsWith ("These stayed:\n"));
 
-    // Again, now without install.xml and uninstall entry: nothing changes, nothing fails.
+    // Again, now without record, install.xml and uninstall entry: nothing changes, nothing fails.
     auto again = uninstall();
     EXPECT_TRUE (again.plan->isComplete());
     EXPECT_EQ (asText (fileTree (sandbox.home(), false)), asText (after));
     EXPECT_EQ (asText (registryRecords()), asText (registryBefore));
-    EXPECT_TRUE (again.plan->reportLines().contains ("The plug-in folders are not known: no remembered choices were found."));
+    EXPECT_EQ (again.plan->reportLines().joinIntoString ("\n"), String());
 }
 
 TEST_F (UninstallTest, KeepsTracesThatPointElsewhereAndFoldersThatStillHoldSomething)
 {
-    // The shortcut now opens another program, and presets open with another one too.
+    // The shortcut now opens another program (so it changed), and presets open with another one too.
     const auto other = sandbox.home().getChildFile ("Other/Other.exe");
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
     ASSERT_EQ (createShellLink (other.getFullPathName(), link.getFullPathName(), {}, {}, {}, errorText), 0);
@@ -175,7 +178,7 @@ TEST_F (UninstallTest, KeepsTracesThatPointElsewhereAndFoldersThatStillHoldSomet
     EXPECT_TRUE (plan.isComplete());
 
     EXPECT_TRUE (link.existsAsFile());
-    EXPECT_EQ (outcomeFor (plan, link.getFullPathName()), RemovalOutcome::keptForeign);
+    EXPECT_EQ (outcomeFor (plan, link.getFullPathName()), RemovalOutcome::keptChanged);
     EXPECT_EQ (RegistryRecords::registeredPresetProgram(), other);
     EXPECT_EQ (Registry::getValue (RegistryRecords::presetExtensionKeyPath()), "SornaPreset");
     EXPECT_EQ (outcomeFor (plan, RegistryRecords::presetTypeKeyPath()), RemovalOutcome::keptForeign);
@@ -191,32 +194,30 @@ TEST_F (UninstallTest, KeepsTracesThatPointElsewhereAndFoldersThatStillHoldSomet
     EXPECT_FALSE (savedProperties().exists());
 }
 
-TEST_F (UninstallTest, WithoutInstallXmlTheEntryOrItsOwnFolderNameTheProgramsFolder)
+TEST_F (UninstallTest, TheRecordAloneSaysWhatGoesAndWithoutItOnlyTheEntrysProgramsFolder)
 {
+    // install.xml is the user's, and names nothing the uninstaller acts on.
     ASSERT_TRUE (savedProperties().deleteFile());
-
-    // The uninstall entry names the programs folder; the plug-in folders are unknown now.
     auto removal = uninstall();
     EXPECT_TRUE (removal.plan->isComplete());
-    EXPECT_FALSE (standalone.exists());
-    EXPECT_FALSE (contentFolder().exists());
-    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
-    EXPECT_EQ (Registry::getValue (RegistryRecords::presetTypeKeyPath(), "<gone>"), "<gone>");
-    EXPECT_TRUE (plugins32.getChildFile ("Sorna.dll").existsAsFile());
-    EXPECT_TRUE (removal.plan->reportLines().contains ("The plug-in folders are not known: no remembered choices were found."));
+    EXPECT_EQ (asText (fileTree (sandbox.home(), false)), asText (treeBefore));
+    EXPECT_EQ (asText (registryRecords()), asText (registryBefore));
 
-    // With neither, the running uninstaller's own folder is the programs folder.
-    for (auto& f : { plugins32, plugins3, standalone })
-        f.createDirectory();
-
-    ASSERT_TRUE (runJob());
-    ASSERT_TRUE (savedProperties().deleteFile());
-    ASSERT_TRUE (Registry::deleteKey (RegistryRecords::uninstallKeyPath()));
-
-    removal = uninstall (standalone.getChildFile ("Uninstall.exe"));
+    // A record changed after it was written is refused: only the programs of the folder that
+    // the machine-wide entry names go, and the report says what stayed and why.
+    ASSERT_TRUE (installAgain());
+    ASSERT_TRUE (recordFile().appendText (" "));
+    removal = uninstall();
     EXPECT_TRUE (removal.plan->isComplete());
-    EXPECT_FALSE (standalone.exists());
-    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
+    EXPECT_FALSE (standalone.getChildFile ("Sorna.exe").exists());
+    EXPECT_FALSE (standalone.getChildFile ("Uninstall.exe").exists());
+    EXPECT_TRUE (plugins32.getChildFile ("Sorna.dll").existsAsFile());
+    EXPECT_TRUE (factoryPreset().existsAsFile());
+    EXPECT_TRUE (sandbox.desktop().getChildFile ("Sorna.lnk").existsAsFile());
+    EXPECT_EQ (removal.plan->reportLines().joinIntoString ("\n"),
+               "The installation record " + recordFile().getFullPathName() + " was changed since it was written. "
+               "The plug-ins, the content files and the desktop shortcut were not removed: "
+               "nothing names them that only administrators can change.");
 
     // And on a machine where nothing was ever installed, nothing happens.
     Sandbox empty;
@@ -225,7 +226,59 @@ TEST_F (UninstallTest, WithoutInstallXmlTheEntryOrItsOwnFolderNameTheProgramsFol
     EXPECT_TRUE (removal.plan->isComplete());
     EXPECT_EQ (asText (fileTree (empty.home(), false)), asText (emptyTree));
     EXPECT_FALSE (Registry::standInFile().exists());
-    EXPECT_EQ (removal.plan->reportLines().size(), 2);
+    EXPECT_EQ (removal.plan->reportLines().size(), 0);
+}
+
+// What a user's own programs can write (install.xml, the remembered choices in the registry, the
+// folders in the documents) steers no removal: with every remembered folder naming a canary
+// folder that holds files of the installed names, and a folder above content files a link to a
+// folder of copies of those files, the installation goes and every canary stays as it was.
+TEST_F (UninstallTest, TheUsersRecordsAndLinksSteerNothing)
+{
+    const auto canary = sandbox.folder ("Canary"), linkedCanary = sandbox.folder ("Canary 2");
+
+    for (auto* name : { "Sorna.dll", "Sorna64.vst3", "Sorna.exe", "ipp_srn.dll", "Uninstall.exe" })
+        ASSERT_TRUE (canary.getChildFile (name).replaceWithText (String ("canary ") + name));
+
+    const auto canaryPath = canary.getFullPathName() + File::getSeparatorString();
+    auto xml = juce::parseXML (savedProperties());
+    ASSERT_NE (xml, nullptr);
+
+    for (auto* name : { "InstallDir", "PluginInstallDir", "PluginInstallDir2", "PluginInstallDir3" })
+        xml->setAttribute (name, canaryPath);
+
+    for (auto* name : { "FormatA", "FormatB", "FormatC" })
+        xml->setAttribute (name, "vst32");
+
+    ASSERT_TRUE (xml->writeTo (savedProperties()));
+    ASSERT_TRUE (Registry::setValue (InstallProperties::productRegistryKey() + "InstallDir", canaryPath));
+    ASSERT_TRUE (Registry::setValue (InstallProperties::productRegistryKey() + "PluginInstallDir", canaryPath));
+
+    // The factory presets' folder, moved aside for a folder of copies behind a link.
+    const auto moved = sandbox.home().getChildFile ("presets aside");
+    ASSERT_TRUE (presets().moveFileTo (moved));
+    ASSERT_TRUE (moved.copyDirectoryTo (linkedCanary));
+    ASSERT_TRUE (linkedCanary.createSymbolicLink (presets(), false));
+    const auto canaries = contentsBelow (canary), linkedCanaries = contentsBelow (linkedCanary);
+    ASSERT_NE (linkedCanaries, String());
+
+    const auto removal = uninstall();
+    EXPECT_TRUE (removal.plan->isComplete());
+    EXPECT_EQ (contentsBelow (canary), canaries);
+    EXPECT_EQ (contentsBelow (linkedCanary), linkedCanaries);
+
+    // The installation is gone, but for the link and the folders around it.
+    for (auto& f : { standalone, plugins32, plugins3 })
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+
+    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
+    juce::StringArray left;
+
+    for (auto& f : contentFolder().findChildFiles (File::findFilesAndDirectories, true, "*", File::FollowSymlinks::no))
+        left.add (f.getRelativePathFrom (contentFolder()));
+
+    EXPECT_EQ (left.joinIntoString (" "), "presets");
+    EXPECT_EQ (Registry::getValue (RegistryRecords::uninstallKeyPath() + "DisplayName", "<gone>"), "<gone>");
 }
 
 TEST_F (UninstallTest, AFileThatCannotBeRemovedIsReportedAndALaterRunFinishes)
@@ -282,7 +335,7 @@ TEST_F (UninstallTest, AFolderThatCannotBeRemovedKeepsWhatALaterRunNeedsAndALate
         if (! held.locked)
             GTEST_SKIP() << "cannot keep folders from being removed here";
 
-        const auto removal = uninstall ({}, uninstaller);
+        const auto removal = uninstall (uninstaller);
         const auto lines = removal.plan->reportLines();
         EXPECT_FALSE (removal.plan->isComplete());
         EXPECT_TRUE (contentFolder().isDirectory());
@@ -405,11 +458,11 @@ TEST_F (UninstallTest, TheUninstallEntryGoesOnlyWhenItIsConfirmedToBeThisInstall
     EXPECT_EQ (outcomeFor (*removal.plan, entry), RemovalOutcome::keptForeign);
     EXPECT_NE (Registry::getValue (entry + "DisplayName"), String());
 
-    // With no programs folder known (no install.xml, no InstallLocation), nothing can confirm
+    // With no programs folder known (no valid record, no InstallLocation), nothing can confirm
     // it: it stays, and the report says so.
     ASSERT_TRUE (installAgain());
     ASSERT_TRUE (Registry::setValue (entry + "InstallLocation", {}));
-    ASSERT_TRUE (savedProperties().deleteFile());
+    ASSERT_TRUE (recordFile().deleteFile());
     removal = uninstall();
     EXPECT_EQ (outcomeFor (*removal.plan, entry), RemovalOutcome::keptUnconfirmed);
     EXPECT_TRUE (removal.plan->reportLines().contains (stayed (entry, RemovalOutcome::keptUnconfirmed)));

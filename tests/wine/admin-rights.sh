@@ -96,7 +96,7 @@ canary_unchanged() { canary_state | diff "$WINE_ROOT/canary.before" - >&2 || fai
 install_to_report "$downloads/SornaInstaller.exe"
 expect_programs_intact "$(wine_unix_path "$program")"
 canary_unchanged "after a clean installation"
-[ -z "$(job_folders "$temp")" ] || fail "a clean installation kept its temporary folder"
+[ -z "$(job_folders)" ] || fail "a clean installation kept its temporary folder"
 run_demo /dev/null
 
 # One with a failure: the shortcut cannot be saved, so the job keeps its temporary folder.
@@ -106,22 +106,24 @@ install_to_report "$downloads/SornaInstaller.exe"
 expect_report_phrases "$(report_text)" "Failed to save shell link."
 expect_programs_intact "$(wine_unix_path "$program")"
 canary_unchanged "after an installation with a failure"
-kept=$(job_folders "$temp")
+kept=$(job_folders)
 [ "$(wc -l <<< "$kept")" = 1 ] && [ -n "$kept" ] || fail "the job did not keep exactly one temporary folder: $kept"
 [ -f "$(wine_unix_path "$kept\\Sorna.dll")" ] || fail "the kept temporary folder lacks what was unpacked"
 rmdir "$(wine_unix_path "$desktop\\Sorna.lnk")"
 
 # The rules such a folder is made with (Wine keeps none to read back: see the check).
-wine "$SORNA_PRIVATE_FOLDER_CHECK" "$temp" 2>/dev/null | tr -d '\r' > "$WINE_ROOT/rules.txt" \
+wine "$SORNA_PRIVATE_FOLDER_CHECK" "$system_temp" 2>/dev/null | tr -d '\r' > "$WINE_ROOT/rules.txt" \
     || fail "the private folder's rules are not as meant:
 $(cat "$WINE_ROOT/rules.txt")"
 
-# The removal, with the markers in its working folder; nothing of its copy stays behind.
-find "$temp_unix" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort > "$WINE_ROOT/temp.before"
+# The removal, with the markers in the user's temporary folder; nothing of its copy stays behind
+# in the system's, where it runs, and nothing changes in the user's.
+temp_folders() { find "$temp_unix" "$(wine_unix_path "$system_temp")" -mindepth 1 -maxdepth 1 | LC_ALL=C sort; }
+temp_folders > "$WINE_ROOT/temp.before"
 expect_equal "exit code of the removal" "$(remove_silently /dev/null)" 0
 [ ! -e "$(wine_unix_path "${program}Sorna.exe")" ] || fail "the uninstaller did not remove Sorna.exe"
-find "$temp_unix" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | diff "$WINE_ROOT/temp.before" - >&2 \
-    || fail "the removal left something in the temporary folder, or took something"
+temp_folders | diff "$WINE_ROOT/temp.before" - >&2 \
+    || fail "the removal left something in a temporary folder, or took something"
 canary_unchanged "after the removal"
 
 [ -z "$(loaded_markers)" ] || { WINE_FAILED=1; exit 1; }

@@ -44,7 +44,6 @@ if [ "$mode" = intl ]; then
 fi
 documents=$(probe folder personal)
 desktop=$(probe folder desktop)
-temp=$(probe folder temp)
 appdata=$(probe folder appdata)
 
 started=$(date +%s)
@@ -89,13 +88,13 @@ rm -rf "$WINE_ROOT/payload-data"
 unzip -q "$SORNA_PAYLOAD_ZIP" 'data/*' -d "$WINE_ROOT/payload-data"
 diff -r "$WINE_ROOT/payload-data/data" "$content" >&2 || fail "the content folder differs from the payload's data folder"
 # The temporary folder is removed only when nothing failed.
-[ -z "$(job_folders "$temp")" ] || fail "the job reported failures (temporary folder kept)"
+[ -z "$(job_folders)" ] || fail "the job reported failures (temporary folder kept)"
 
 # Registry: a 32-bit process writes the uninstall entry into the 32-bit view (Wow6432Node).
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 names=$(wine reg query "$uninstall" /reg:32 2>/dev/null | tr -d '\r' | awk '$2 == "REG_SZ" {print $1}' | sort | tr '\n' ' ')
 expect_equal "uninstall value names" "$names" \
-    "Contact DisplayIcon DisplayName DisplayVersion EstimatedSize HelpLink InstallDate InstallLocation NoModify NoRepair Publisher UninstallString "
+    "Contact DisplayIcon DisplayName DisplayVersion EstimatedSize HelpLink InstallDate InstallLocation InstallRecord InstallRecordSHA256 NoModify NoRepair Publisher UninstallString "
 wine reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8' /reg:64 >/dev/null 2>&1 \
     || fail "the uninstall entry is not under Wow6432Node"
 expect_stored DisplayName "$uninstall\\DisplayName" "Sorna 1.8"
@@ -109,6 +108,11 @@ expect_stored NoModify "$uninstall\\NoModify" "1"
 expect_stored NoRepair "$uninstall\\NoRepair" "1"
 expect_stored Publisher "$uninstall\\Publisher" "Kestrune, Inc."
 expect_stored UninstallString "$uninstall\\UninstallString" "\"${program}Uninstall.exe\""
+# The record of what the installation placed lies beside the programs; the entry names it and
+# holds its SHA-256, so that a changed record is refused.
+expect_stored InstallRecord "$uninstall\\InstallRecord" "${program}InstallRecord.xml"
+record=$(wine_unix_path "${program}InstallRecord.xml")
+expect_equal "the record's SHA-256" "$(value "$uninstall\\InstallRecordSHA256")" "$(sha256sum < "$record" | cut -d' ' -f1)"
 date=$(value "$uninstall\\InstallDate")
 [ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] || fail "InstallDate $date outside [$started, $finished]"
 expect_stored InstallDate "$uninstall\\InstallDate" "$date"

@@ -12,7 +12,6 @@ program='C:\Program Files (x86)\Kestrune\Sorna\'
 held=$(wine_unix_path "${program}Sorna.exe")
 mkdir -p "$(dirname "$held")"
 echo "the running earlier version" > "$held"
-temp=$(probe folder temp)
 
 wine "$SORNA_WINE_PROBE" hold "${program}Sorna.exe" 600 > "$WINE_ROOT/hold.out" 2>/dev/null &
 for _ in $(seq 100); do grep -q held "$WINE_ROOT/hold.out" 2>/dev/null && break; sleep 0.2; done
@@ -23,7 +22,7 @@ install_to_report
 # The open file is untouched, the new executable is still in the temporary folder (kept because
 # the report has a failure), and the steps after the move were done.
 echo "the running earlier version" | cmp -s - "$held" || fail "the held file was replaced or changed"
-unpacked=$(job_folders "$temp")
+unpacked=$(job_folders)
 [ "$(wc -l <<< "$unpacked")" = 1 ] && [ -f "$(wine_unix_path "$unpacked\\Sorna.exe")" ] \
     || fail "the executable left the temporary folder"
 for name in ipp_srn.dll ipp_srn64.dll Uninstall.exe; do

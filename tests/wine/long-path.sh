@@ -40,8 +40,7 @@ folder=$(wine_unix_path "$program")
 if [ "$outcome" = completed ]; then
     # A report without failures keeps no temporary folder; then every file must be in place.
     close_with_key "$box" Return
-    temp=$(probe folder temp)
-    if [ -z "$(job_folders "$temp")" ]; then
+    if [ -z "$(job_folders)" ]; then
         expect_programs_intact "$folder" "the report has no failure"
     fi
 else

@@ -9,7 +9,6 @@ trap 'wine_cleanup "$BASH_COMMAND"' EXIT
 wine_env_setup shortcut-blocked
 
 program='C:\Program Files (x86)\Kestrune\Sorna\'
-temp=$(probe folder temp)
 blocker=$(wine_unix_path "$(probe folder desktop)\\Sorna.lnk")
 mkdir -p "$blocker"
 touch "$blocker/mine.txt"
@@ -21,7 +20,7 @@ for name in Sorna.exe ipp_srn.dll ipp_srn64.dll Uninstall.exe; do
     [ -f "$(wine_unix_path "$program$name")" ] || fail "$name was not installed"
 done
 # The job keeps its temporary folder only when it recorded a failure.
-[ -n "$(job_folders "$temp")" ] || fail "the job recorded no failure (temporary folder removed)"
+[ -n "$(job_folders)" ] || fail "the job recorded no failure (temporary folder removed)"
 
 squeezed=$(report_text)
 expect_report_phrases "$squeezed" "The following errors occurred during installation:" \

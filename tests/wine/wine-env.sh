@@ -122,15 +122,18 @@ wait_for_window()
     return 1
 }
 
-# The installation job's temporary folders in the prefix's temporary folder $1 (a Windows path
-# ending in a backslash): each run makes a new one, "Sorna-" and eight hex digits. Prints their
-# Windows paths, one a line.
+# The system's temporary folder as Wine spells it: the programs make their private folders there,
+# never in the user's TEMP.
+system_temp='C:\windows\temp\'
+
+# The installation job's temporary folders in the system's temporary folder: each run makes a
+# new one, "Sorna-" and eight hex digits. Prints their Windows paths, one a line.
 job_folders()
 {
-    local temp=$1 name
-    for name in $(find "$(wine_unix_path "$temp")" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' \
+    local name
+    for name in $(find "$(wine_unix_path "$system_temp")" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' \
                   | grep -xE 'Sorna-[0-9a-f]{8}' | LC_ALL=C sort); do
-        echo "$temp$name"
+        echo "$system_temp$name"
     done
 }
 

@@ -35,10 +35,6 @@ endif()
 if(NOT payload_mode STREQUAL "ready" AND NOT instrumented_demo AND TARGET SornaUninstaller)
     sorna_payload_program(${SORNA_UNINSTALLER_NAME} SornaUninstaller)
 endif()
-if(TARGET SornaUninstaller)
-    # The uninstaller carries the list of the content files.
-    add_dependencies(SornaUninstaller sorna_content_list)
-endif()
 
 if(payload_mode STREQUAL "demo")
     add_custom_command(OUTPUT ${payload_zip}

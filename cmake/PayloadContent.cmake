@@ -1,7 +1,7 @@
 # The payload's source and content, before the programs that go into the payload are defined:
 # SORNA_PAYLOAD names the product's files, either a folder (zipped at build time) or a ready
-# .zip; left empty, a generated demo payload with the same layout stands in. The uninstaller's
-# list of content files is made from here. cmake/Payload.cmake then adds the programs.
+# .zip; left empty, a generated demo payload with the same layout stands in. cmake/Payload.cmake
+# then adds the programs.
 set(SORNA_PAYLOAD "" CACHE PATH "The product's files for the installer: a folder or a .zip (empty: demo payload)")
 
 if(CMAKE_CROSSCOMPILING)
@@ -22,15 +22,8 @@ endif()
 set(payload_folder ${CMAKE_BINARY_DIR}/payload)
 set(payload_zip ${payload_folder}/Sorna.zip)
 
-# The payload's content without the programs this build makes. The uninstaller's list of the
-# files it placed comes from it (unless SORNA_CONTENT_LIST names a list of its own), so that
-# the list does not depend on the uninstaller it is linked into. A ready ZIP is its own content.
+# The payload's content without the programs this build makes. A ready ZIP is its own content.
 set(payload_content_zip ${payload_folder}/Content.zip)
-set(payload_content_list "")
-if(NOT SORNA_CONTENT_LIST)
-    set(payload_content_list ${payload_folder}/Content.txt)
-    set(SORNA_CONTENT_LIST ${payload_content_list})
-endif()
 
 if(SORNA_PAYLOAD STREQUAL "")
     set(SORNA_DEMO_PAYLOAD ON)
@@ -60,13 +53,3 @@ else()
         message(FATAL_ERROR "SORNA_PAYLOAD is neither a folder nor a file: \"${SORNA_PAYLOAD}\"")
     endif()
 endif()
-
-if(payload_content_list)
-    add_custom_command(OUTPUT ${payload_content_list}
-        COMMAND ${payload_tool_command} content-list ${payload_content_zip} ${payload_content_list}
-        DEPENDS ${payload_tool_depends} ${payload_content_zip}
-        COMMENT "Listing the payload's content for the uninstaller"
-        VERBATIM)
-endif()
-
-add_custom_target(sorna_content_list DEPENDS ${SORNA_CONTENT_LIST})

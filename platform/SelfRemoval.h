@@ -6,7 +6,8 @@
 
 // How the uninstaller removes its own program file. A running Windows program cannot delete
 // its file, so the installed uninstaller copies itself into a private folder (PrivateFolder) in
-// the temporary folder, starts the copy and waits for its result, which becomes its own exit
+// the system's temporary folder, checks the copy's bytes, starts it and waits for its result,
+// which becomes its own exit
 // status. The copy does the work, reports the result, waits for the installed uninstaller to end
 // and deletes it; the copy's own file leaves the private folder, which goes, and is deleted by
 // the system when the copy ends (it is held open with delete-on-close), so nothing stays in the

@@ -2,7 +2,6 @@
 //   payload_tool demo <out.zip> [ENTRY=PATH ...]          a deterministic stand-in for the product's files
 //   payload_tool zip <folder> <out.zip> [ENTRY=PATH ...]  zips a folder of the real product's files
 //   payload_tool check <zip>                              refuses an archive the installer could not use
-//   payload_tool content-list <zip> <out>                 lists the content files for the uninstaller
 // ENTRY=PATH hands in a file that the build made (the demo program, the uninstaller): in the demo
 // it replaces that entry's placeholder, in a folder it is added only when the folder lacks it.
 // The build runs these (cmake/Payload.cmake); every message goes to the console, and any
@@ -12,7 +11,6 @@
 
 #include "product/Product.h"
 #include "tools/payload/Checker.h"
-#include "tools/payload/ContentList.h"
 #include "tools/payload/DemoPayload.h"
 
 #include <algorithm>
@@ -26,8 +24,7 @@ namespace
     {
         std::cerr << "usage: payload_tool demo <out.zip> [ENTRY=PATH ...]\n"
                      "       payload_tool zip <folder> <out.zip> [ENTRY=PATH ...]\n"
-                     "       payload_tool check <zip>\n"
-                     "       payload_tool content-list <zip> <out.txt>\n";
+                     "       payload_tool check <zip>\n";
         return 2;
     }
 
@@ -154,8 +151,6 @@ int main (int argc, char* argv[])
     if (command == "check" && args.size() == 2)
         return checkPayload (argumentFile (args[1]));
 
-    if (command == "content-list" && args.size() == 3)
-        return writeContentList (argumentFile (args[1]), argumentFile (args[2]));
 
     return usage();
 }

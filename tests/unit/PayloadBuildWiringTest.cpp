@@ -153,11 +153,9 @@ TEST (PayloadBuildWiring, AFolderWithoutAnUninstallerGetsTheBuildsButAFolderOrZi
         return bytes;
     };
 
-    // Without an uninstaller of its own the folder gets the build's, stripped; its content is
-    // listed for it.
+    // Without an uninstaller of its own the folder gets the build's, stripped.
     auto added = buildWithPayload (sandbox, product.getFullPathName(), true);
     ASSERT_EQ (added.exitCode, 0) << added.output;
-    EXPECT_TRUE (added.output.contains ("Listing the payload's content")) << added.output;
     const auto ours = entry (payloadOf (added), "Uninstall.exe");
     ASSERT_GT (ours.getSize(), 4u) << added.output;
     EXPECT_EQ (String ((const char*) ours.getData() + 1, 3), "ELF");

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include "install/PayloadArchive.h"
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "tests/support/Sandbox.h"
-#include "uninstall/ContentList.h"
 
 // What the uninstaller relies on below its own logic: deleting registry records, reading
-// shortcuts back, and the content list it carries.
+// shortcuts back.
 namespace
 {
     using juce::String;
@@ -114,54 +112,5 @@ TEST (ShellLinkTarget, ReadsBackWhatIsWrittenAndNothingFromWhatIsNoLink)
         cut.replaceWithData (whole.getData(), size);
         const auto target = getShellLinkTarget (cut);
         EXPECT_TRUE (target.isEmpty() || target == wideTarget) << size << ": " << target;
-    }
-}
-
-TEST (ContentList, KeepsWellFormedSafeLinesOnlyAndTheLinkedListMatchesThePayload)
-{
-    const auto parsed = ContentList::parse ("0000002a presets/Init.srn\n"
-                                            "ffffffff mesh/a b/c.df\r\n"
-                                            "DEADBEEF presets/upper-case digits.srn\n"
-                                            "1234567 presets/short.srn\n"
-                                            "12345678presets/no-space.srn\n"
-                                            "12345678 ../outside.srn\n"
-                                            "12345678 /absolute.srn\n"
-                                            "12345678 presets/./dot.srn\n"
-                                            "12345678 presets\\backslash.srn\n"
-                                            "12345678 C:/drive.srn\n"
-                                            "12345678 presets/\n"
-                                            "\n");
-    ASSERT_EQ (parsed.size(), 2);
-    EXPECT_EQ (parsed[0].checksum, 0x2au);
-    EXPECT_EQ (parsed[0].path, "presets/Init.srn");
-    EXPECT_EQ (parsed[1].checksum, 0xffffffffu);
-    EXPECT_EQ (parsed[1].path, "mesh/a b/c.df");
-
-    // The list linked into the uninstaller names every content file of the installer's
-    // payload with the CRC-32 it carries, in path order.
-    PayloadArchive payload;
-    std::map<String, juce::uint32> expected;
-
-    for (int i = 0; i < payload.getNumEntries(); ++i)
-    {
-        const auto name = payload.getEntry (i)->filename;
-
-        for (auto* folder : { "data/presets/", "data/mesh/", "data/tutorials/" })
-            if (name.startsWith (folder) && ! name.endsWithChar ('/'))
-                expected[name.substring (5)] = payload.getEntryChecksum (i);
-    }
-
-    const auto embedded = ContentList::embedded();
-    ASSERT_GT (expected.size(), 100u);
-    ASSERT_EQ ((size_t) embedded.size(), expected.size());
-
-    for (int i = 0; i < embedded.size(); ++i)
-    {
-        EXPECT_EQ (expected[embedded[i].path], embedded[i].checksum) << embedded[i].path;
-
-        if (i > 0)
-        {
-            EXPECT_LT (embedded[i - 1].path.compare (embedded[i].path), 0);
-        }
     }
 }

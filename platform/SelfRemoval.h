@@ -7,11 +7,11 @@
 // How the uninstaller removes its own program file. A running Windows program cannot delete
 // its file, so the installed uninstaller copies itself into a private folder (PrivateFolder) in
 // the system's temporary folder, checks the copy's bytes, starts it and waits for its result,
-// which becomes its own exit
-// status. The copy does the work, reports the result, waits for the installed uninstaller to end
-// and deletes it; the copy's own file leaves the private folder, which goes, and is deleted by
-// the system when the copy ends (it is held open with delete-on-close), so nothing stays in the
-// temporary folder. Elsewhere a program can delete its own file, and nothing is handed over.
+// which becomes its own exit status. The copy does the work, reports the result, waits for the
+// installed uninstaller to end and deletes it; the copy's own file leaves the private folder,
+// which goes, and is deleted by the system when the copy ends (it is held open with
+// delete-on-close), so nothing stays in the temporary folder. Elsewhere a program can delete its
+// own file, and nothing is handed over.
 namespace SelfRemoval
 {
     struct Start

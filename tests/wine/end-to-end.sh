@@ -47,7 +47,7 @@ desktop=$(probe folder desktop)
 temp=$(probe folder temp)
 appdata=$(probe folder appdata)
 
-started=$(date +%s)
+started=$(date +%Y%m%d)
 wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
 installer=$!
 window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
@@ -59,7 +59,7 @@ sleep 1
 import -window root "$WINE_ROOT/report.png"
 close_with_key "$report" Return
 expect_installer_ended "$installer"
-finished=$(date +%s)
+finished=$(date +%Y%m%d)
 
 # Files: each installed one equals its payload entry.
 entries=$(unzip -Z1 "$SORNA_PAYLOAD_ZIP")
@@ -95,22 +95,24 @@ diff -r "$WINE_ROOT/payload-data/data" "$content" >&2 || fail "the content folde
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 names=$(wine reg query "$uninstall" /reg:32 2>/dev/null | tr -d '\r' | awk '$2 == "REG_SZ" {print $1}' | sort | tr '\n' ' ')
 expect_equal "uninstall value names" "$names" \
-    "Contact DisplayIcon DisplayName DisplayVersion EstimatedSize HelpLink InstallDate InstallLocation NoModify NoRepair Publisher UninstallString "
+    "Contact DisplayIcon DisplayName DisplayVersion HelpLink InstallDate InstallLocation NoModify NoRepair Publisher QuietUninstallString UninstallString "
 wine reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8' /reg:64 >/dev/null 2>&1 \
     || fail "the uninstall entry is not under Wow6432Node"
 expect_stored DisplayName "$uninstall\\DisplayName" "Sorna 1.8"
 expect_stored DisplayIcon "$uninstall\\DisplayIcon" "${program}Sorna.exe"
 expect_stored DisplayVersion "$uninstall\\DisplayVersion" "1.8"
 expect_stored Contact "$uninstall\\Contact" ""
-expect_stored EstimatedSize "$uninstall\\EstimatedSize" "15000"
 expect_stored HelpLink "$uninstall\\HelpLink" ""
 expect_stored InstallLocation "$uninstall\\InstallLocation" "$program"
 expect_stored NoModify "$uninstall\\NoModify" "1"
 expect_stored NoRepair "$uninstall\\NoRepair" "1"
 expect_stored Publisher "$uninstall\\Publisher" "Kestrune, Inc."
 expect_stored UninstallString "$uninstall\\UninstallString" "\"${program}Uninstall.exe\""
+expect_stored QuietUninstallString "$uninstall\\QuietUninstallString" "\"${program}Uninstall.exe\" /S"
+# The day of the installation, in the only form Programs and Features reads.
 date=$(value "$uninstall\\InstallDate")
-[ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] || fail "InstallDate $date outside [$started, $finished]"
+[[ $date =~ ^[0-9]{8}$ ]] && [ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] \
+    || fail "InstallDate $date is not a day in [$started, $finished] as YYYYMMDD"
 expect_stored InstallDate "$uninstall\\InstallDate" "$date"
 
 classes='HKCU\Software\Classes'

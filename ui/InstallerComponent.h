@@ -36,6 +36,10 @@ public:
     // The choices on the screen right now, as the job reads them.
     InstallOptions getInstallOptions() const;
 
+    // Shows the given choices: rows are added as the choices need them, and rows beyond the
+    // choices' rows are left empty. The screen opens with the starting choices (StartingChoices).
+    void showChoices (const InstallOptions& choices);
+
     // Ends the installer; tests replace it to observe the request instead.
     std::function<void()> quitApplication;
 
@@ -61,8 +65,6 @@ public:
 
 private:
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
-    void loadStandaloneFolder();
-    void loadPluginFolders();
     void completionReport();
 
     ScreenArtwork artwork;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "install/InstallOptions.h"
+
+class InstallProperties;
+
+// The choices the installer starts with before anyone changes them: the remembered ones where
+// there are any, else folders worked out from the machine. The screen shows them when it opens,
+// and an unattended run takes them for every option its command line leaves out, so that both
+// always start from the same values.
+namespace StartingChoices
+{
+    // The rows the screen has before anything is restored, and their formats.
+    juce::Array<int> firstRowFormats();
+
+    // The plug-in rows are the remembered ones over the first rows (RememberedChoices), with the
+    // default plug-in folder in the first row when no folder of its own came back. A row with a
+    // VST3 format and no remembered folder holds that format's fixed folder, as the screen gives
+    // it to any row that shows the format; a format the rows do not offer reads as none. The
+    // desktop shortcut is on.
+    InstallOptions read (const InstallProperties& properties);
+}

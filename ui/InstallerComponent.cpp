@@ -1,9 +1,8 @@
 #include "ui/InstallerComponent.h"
-#include "install/InstallJob.h"
+#include "install/InstallSession.h"
 #include "install/StartingChoices.h"
 #include "product/Product.h"
 #include "targets/DefaultFolders.h"
-#include "targets/FolderChecks.h"
 #include "targets/PluginFormat.h"
 #include "ui/ScreenLayout.h"
 
@@ -222,40 +221,23 @@ InstallOptions InstallerComponent::getInstallOptions() const
 
 void InstallerComponent::startInstallation()
 {
-    juce::StringArray pluginFolders;
+    const auto outcome = InstallSession::install (getInstallOptions(), properties, errorText,
+                                                  [this] (const InstallSession::Job& job) { return installThread.install (job); },
+                                                  *log);
 
-    for (auto* row : pluginRows)
-        pluginFolders.add (row->folderEditor->getText());
-
-    const auto checks = FolderChecks::createChosenFolders (pluginFolders, standaloneFolderEditor.getText());
-
-    if (checks.failed())
+    switch (outcome.kind)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, checks.errorTitle,
-                                                checks.errorMessage, "OK");
-        return;
+        case InstallSession::Outcome::Kind::folderNotCreated:
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, outcome.title, outcome.message, "OK");
+            break;
+
+        case InstallSession::Outcome::Kind::finished:
+            exitCode = outcome.exitCode;
+            juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, outcome.title, outcome.message, "Ok", this);
+            quitApplication();
+            break;
+
+        case InstallSession::Outcome::Kind::cancelled:
+            break;
     }
-
-    const auto ranToEnd = installThread.install ([this, options = getInstallOptions()] (InstallProgress& progress)
-    {
-        return InstallJob (options, properties, errorText, progress).run();
-    });
-
-    if (ranToEnd)
-        completionReport();
-    else
-        FolderChecks::removeStandaloneFolderIfCreated (checks);
-}
-
-void InstallerComponent::completionReport()
-{
-    juce::String report;
-
-    if (errorText.isNotEmpty())
-        report = "The following errors occurred during installation:\n" + errorText;
-
-    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, "Installation Complete",
-                                       "Thank you for installing " + juce::String (Product::name) + "!\n" + report,
-                                       "Ok", this);
-    quitApplication();
 }

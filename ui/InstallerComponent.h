@@ -1,7 +1,9 @@
 #pragma once
 
 #include "install/InstallOptions.h"
+#include "install/ExitCodes.h"
 #include "install/InstallProperties.h"
+#include "install/RunLog.h"
 #include "ui/InstallThread.h"
 #include "ui/PluginFolderRow.h"
 #include "ui/ScreenArtwork.h"
@@ -30,8 +32,16 @@ public:
     static bool abortQuestion (juce::Component* associatedComponent);
 
     // "Accept and install": creates the chosen folders, runs the job, then reports the outcome
-    // or, after a cancel, removes a stand-alone folder that this attempt created.
+    // or, after a cancel, removes a stand-alone folder that this attempt created (InstallSession).
     void startInstallation();
+
+    // Where each attempt writes its choices, steps and report; none unless set. The log must
+    // outlive the screen.
+    void setLog (RunLog& runLog)  { log = &runLog; }
+
+    // How the installer ends (ExitCodes): installed, with or without failures, once the
+    // completion box was shown; cancelled until then.
+    int getExitCode() const  { return exitCode; }
 
     // The choices on the screen right now, as the job reads them.
     InstallOptions getInstallOptions() const;
@@ -65,7 +75,6 @@ public:
 
 private:
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
-    void completionReport();
 
     ScreenArtwork artwork;
     juce::OwnedArray<PluginFolderRow> pluginRows;
@@ -84,6 +93,9 @@ private:
     // the thread: members go in reverse order, and the thread's destructor waits for the job.
     InstallProperties properties;
     juce::String errorText;
+    RunLog noLog;
+    RunLog* log = &noLog;
+    int exitCode = ExitCodes::cancelled;
     InstallThread installThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallerComponent)

@@ -31,7 +31,7 @@ namespace
     constexpr int contentX = 1, contentY = 26;
 }
 
-TEST (EndToEnd, ASecondInstanceShowsNothingAndLeavesTheFirstAlone)
+TEST (EndToEnd, ASecondInstanceShowsNothingLeavesTheFirstAloneAndEndsWithItsOwnExitCode)
 {
     Sandbox sandbox;
     sandbox.home().setAsCurrentWorkingDirectory();
@@ -44,7 +44,13 @@ TEST (EndToEnd, ASecondInstanceShowsNothingAndLeavesTheFirstAlone)
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (String (SORNA_INSTALLER_PATH), 0));
     EXPECT_TRUE (second.waitForProcessToFinish (10000));
+    EXPECT_EQ (second.getExitCode(), 4u);
     EXPECT_EQ (findWindows (windowTitle).size(), 1);
+    EXPECT_TRUE (first.process.isRunning());
+
+    // Unattended, too: it installs nothing while the first runs.
+    EXPECT_EQ (runProcess ({ SORNA_INSTALLER_PATH, "/VERYSILENT" }, 10000).exitCode, 4);
+    EXPECT_FALSE (sandbox.documents().getChildFile ("Kestrune").exists());
     EXPECT_TRUE (first.process.isRunning());
 }
 
@@ -73,7 +79,7 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
 
     const auto report = waitForWindow ("Installation Complete", 120000);
     ASSERT_TRUE (report.isNotEmpty());
-    EXPECT_NE (answerAndWait (installer.process, report, "Return"), -1) << "Return did not close the completion box";
+    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0) << "Return did not close the completion box";
 
     PayloadCheck payload;
     const auto content = sandbox.documents().getChildFile ("Kestrune/Sorna");
@@ -124,7 +130,7 @@ TEST (EndToEnd, TheWindowsCloseButtonAsksAndAbortEndsTheInstallerWithoutInstalli
     clickAt (window, 800 - 18, 13);
     question = waitForWindow ("Abort installation", 10000);
     ASSERT_TRUE (question.isNotEmpty());
-    EXPECT_NE (answerAndWait (installer.process, question, "Return"), -1) << "Return did not abort the installer";
+    EXPECT_EQ (answerAndWait (installer.process, question, "Return"), 3) << "Return did not abort the installer";
     EXPECT_FALSE (sandbox.documents().getChildFile ("Kestrune").exists());
     EXPECT_FALSE (sandbox.appData().getChildFile ("Kestrune/Sorna/install.xml").exists());
 }

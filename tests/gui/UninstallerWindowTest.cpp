@@ -1,4 +1,5 @@
 #include "install/RegistryRecords.h"
+#include "install/RunLog.h"
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
@@ -153,16 +154,20 @@ TEST_F (UninstallerWindow, SilentModeShowsNothingAndItsExitStatusSaysWhetherAllW
     EXPECT_FALSE (standalone.exists());
 }
 
-TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShould)
+TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShouldAndTheLogKeepsTheReportAsShown)
 {
     ASSERT_TRUE (runJob());
     const auto installed = standalone.getChildFile ("Uninstall.exe");
     const auto own = contentFolder().getChildFile ("presets/Mine.srn");
     ASSERT_TRUE (own.replaceWithText ("mine"));
+    const auto logFile = sandbox.home().getChildFile ("uninstall.log");
+    RunLog log;
+    String whyNot;
+    ASSERT_TRUE (log.open (logFile, whyNot)) << whyNot;
 
     {
         DialogAnswerer cancel ("Cancel");
-        EXPECT_EQ (Uninstallation::run (installed, false), 1);
+        EXPECT_EQ (Uninstallation::run (installed, false, log), 1);
         ASSERT_EQ (cancel.dialogs().size(), 1);
         const auto& asked = cancel.dialogs().getReference (0);
         EXPECT_EQ (asked.title, question);
@@ -172,13 +177,19 @@ TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShould)
     }
 
     DialogAnswerer remove (juce::StringArray ({ "Remove", "OK" }));
-    EXPECT_EQ (Uninstallation::run (installed, false), 0);
+    EXPECT_EQ (Uninstallation::run (installed, false, log), 0);
     ASSERT_EQ (remove.dialogs().size(), 2);
     const auto& told = remove.dialogs().getReference (1);
     EXPECT_EQ (told.title, report);
     EXPECT_EQ (told.message, "These stayed:\n" + own.getFullPathName() + " (kept: not placed by the installer)");
     EXPECT_EQ (told.buttons, juce::StringArray ({ "OK" }));
     EXPECT_FALSE (standalone.exists());
+
+    EXPECT_EQ (logFile.loadFileAsString(),
+               "Cancelled: nothing was removed.\n"
+               "Exit code: 1 (not everything was removed, or the removal was cancelled)\n"
+               "Report: " + told.title + "\n" + told.message + "\n"
+               "Exit code: 0 (removed)\n");
 }
 
 // Install with the screen's default choices, open a preset through the association and start

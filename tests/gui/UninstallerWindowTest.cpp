@@ -113,9 +113,18 @@ TEST_F (UninstallerWindow, SilentModeShowsNothingAndItsExitStatusSaysWhetherAllW
     ASSERT_TRUE (runJob());
     auto uninstaller = installUninstaller (standalone);
 
-    auto silent = runProcess ({ uninstaller, "/S" }, 30000);
+    // An option it does not know ends it before anything goes.
+    auto silent = runProcess ({ uninstaller, "/S", "/QUIET" }, 30000);
+    EXPECT_EQ (silent.exitCode, 5);
+    EXPECT_EQ (silent.output, "Bad command line: /QUIET is not an option of the uninstaller\n");
+    EXPECT_TRUE (standalone.getChildFile ("Sorna.exe").existsAsFile());
+
+    const auto log = sandbox.home().getChildFile ("uninstall.log");
+    silent = runProcess ({ uninstaller, "/S", "/LOG=" + log.getFullPathName() }, 30000);
     EXPECT_EQ (silent.exitCode, 0) << silent.output;
     EXPECT_FALSE (standalone.exists());
+    EXPECT_TRUE (log.loadFileAsString().endsWith ("\nOptions: /S /LOG=" + log.getFullPathName().quoted()
+                                                  + "\nReport: Sorna was removed\nExit code: 0 (removed)\n")) << log.loadFileAsString();
     EXPECT_FALSE (contentFolder().getParentDirectory().exists());
     EXPECT_FALSE (sandbox.appData().getChildFile ("Kestrune/Sorna").exists());
 

@@ -48,18 +48,12 @@ temp=$(probe folder temp)
 appdata=$(probe folder appdata)
 
 started=$(date +%Y%m%d)
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 2
-save_window_picture "$window" "$WINE_ROOT/before.png"
-click_accept_and_install "$window"
-report=$(wait_for_window "Installation Complete" 300) || fail "no completion box"
+start_installer
 sleep 1
-import -window root "$WINE_ROOT/report.png"
-close_with_key "$report" Return
-expect_installer_ended "$installer"
+save_window_picture "$window" "$WINE_ROOT/before.png"
+accept_and_complete "$window" "$installer"
 finished=$(date +%Y%m%d)
+expect_report "$(log_file install.log)" "$(completion_report)"
 
 # Files: each installed one equals its payload entry.
 entries=$(unzip -Z1 "$SORNA_PAYLOAD_ZIP")

@@ -3,9 +3,13 @@
 #include "targets/DefaultFolders.h"
 #include "targets/PluginFormat.h"
 
-juce::Array<int> StartingChoices::firstRowFormats()
+#include <iterator>
+
+namespace
 {
-    return { vst32, vst64, vst3_32 };
+    // The formats of the rows shown before anything is restored.
+    constexpr int firstRowFormats[] = { vst32, vst64, vst3_32 };
+    constexpr int firstRows = (int) std::size (firstRowFormats);
 }
 
 InstallOptions StartingChoices::read (const InstallProperties& properties)
@@ -15,12 +19,11 @@ InstallOptions StartingChoices::read (const InstallProperties& properties)
     const auto rememberedFolder = RememberedChoices::readStandaloneFolder (properties);
     options.standaloneFolder = rememberedFolder.isNotEmpty() ? rememberedFolder : DefaultFolders::standaloneFolder();
 
-    const auto firstFormats = firstRowFormats();
-    const auto start = RememberedChoices::startingRows (RememberedChoices::readPluginRows (properties), firstFormats.size());
+    const auto start = RememberedChoices::startingRows (RememberedChoices::readPluginRows (properties), firstRows);
 
     for (int i = 0; i < start.rowCount; ++i)
     {
-        InstallOptions::PluginRow row { {}, i < firstFormats.size() ? firstFormats[i] : (int) vst32 };
+        InstallOptions::PluginRow row { {}, i < firstRows ? firstRowFormats[i] : (int) vst32 };
         bool folderRestored = false;
 
         if (i < start.restored.size())

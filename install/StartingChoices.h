@@ -10,13 +10,10 @@ class InstallProperties;
 // always start from the same values.
 namespace StartingChoices
 {
-    // The rows the screen has before anything is restored, and their formats.
-    juce::Array<int> firstRowFormats();
-
-    // The plug-in rows are the remembered ones over the first rows (RememberedChoices), with the
-    // default plug-in folder in the first row when no folder of its own came back. A row with a
-    // VST3 format and no remembered folder holds that format's fixed folder, as the screen gives
-    // it to any row that shows the format; a format the rows do not offer reads as none. The
-    // desktop shortcut is on.
+    // The plug-in rows are the remembered ones over three first rows (VST 32, VST 64 and VST3
+    // 32; RememberedChoices::startingRows), with the default plug-in folder in the first row when
+    // no folder of its own came back. A row with a VST3 format and no remembered folder holds
+    // that format's fixed folder, as the screen gives it to any row that shows the format; a
+    // format the rows do not offer reads as none. The desktop shortcut is on.
     InstallOptions read (const InstallProperties& properties);
 }

@@ -107,6 +107,41 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
     EXPECT_EQ (Registry::getValue ("HKEY_CURRENT_USER\\Software\\Classes\\SornaPreset\\"), "Sorna Preset");
 }
 
+TEST (EndToEnd, TheCommandLinesChoicesFillInTheScreenAndItsLogFollowsTheInstallation)
+{
+    Sandbox sandbox;
+    sandbox.home().setAsCurrentWorkingDirectory();
+    const auto programs = sandbox.home().getChildFile ("Given Programs");
+    const auto plugins = sandbox.home().getChildFile ("Given VST");
+    const auto log = sandbox.home().getChildFile ("install.log");
+
+    StartedProgram installer;
+    ASSERT_TRUE (installer.process.start ({ SORNA_INSTALLER_PATH, "/DIR=" + programs.getFullPathName().quoted(),
+                                            "/PLUGIN=vst64," + plugins.getFullPathName(), "/NOSHORTCUT",
+                                            "/LOG=" + log.getFullPathName() }, 0));
+    const auto window = waitForWindow (windowTitle, 15000);
+    ASSERT_TRUE (window.isNotEmpty());
+    juce::Thread::sleep (500);
+    clickAt (window, contentX + 310 + 158, contentY + 623 + 17);
+
+    const auto report = waitForWindow ("Installation Complete", 120000);
+    ASSERT_TRUE (report.isNotEmpty());
+    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0);
+
+    PayloadCheck payload;
+    EXPECT_TRUE (payload.matches (programs.getChildFile ("Sorna.exe"), "Sorna.exe"));
+    EXPECT_TRUE (payload.matches (plugins.getChildFile ("Sorna64.dll"), "Sorna64.dll"));
+    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
+
+    // The screen's rows were the given one and two left empty.
+    const auto logged = log.loadFileAsString();
+    EXPECT_TRUE (logged.contains ("\nInstalling:\n    Programs folder: " + programs.getFullPathName() + "\n"
+                                  "    Plug-in folder 1 (vst64): " + plugins.getFullPathName() + "\n"
+                                  "    Plug-in folder 2 (vst64): none\n    Plug-in folder 3 (vst3_32): none\n"
+                                  "    Desktop shortcut: no\n")) << logged;
+    EXPECT_TRUE (logged.endsWith ("\nReport: Installation Complete\nThank you for installing Sorna!\nExit code: 0 (installed)\n")) << logged;
+}
+
 TEST (EndToEnd, TheWindowsCloseButtonAsksAndAbortEndsTheInstallerWithoutInstalling)
 {
     Sandbox sandbox;

@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
+#include "targets/DefaultFolders.h"
 #include "targets/FolderChecks.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/JobFixture.h"
@@ -218,8 +219,13 @@ TEST (UninstallerRoundTrip, LeavesTheMachineAsItWasButForTheUsersPresets)
     const auto treeBefore = fileTree (sandbox.home(), true);
     const auto registryBefore = registryRecords();
 
-    // 1. The screen's default choices, its folder checks, the installation job.
-    const auto options = InstallerComponent().getInstallOptions();
+    // 1. The screen's default choices, its folder checks, the installation job. A VST3 row's
+    // fixed folder is a Windows path, which names no folder here: that row stays empty.
+    auto options = InstallerComponent().getInstallOptions();
+
+    for (auto& row : options.pluginRows)
+        if (row.folder == DefaultFolders::vst3Folder (row.format))
+            row.folder.clear();
     juce::StringArray pluginFolders;
 
     for (auto& row : options.pluginRows)

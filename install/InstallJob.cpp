@@ -252,6 +252,9 @@ void InstallJob::saveRecord (const InstallRecord& record)
         return;
     }
 
+    // What Programs and Features shows as the installation's size.
+    RegistryRecords::writeEstimatedSize (record.totalSize());
+
     if (previous && previous->recordFile() != record.recordFile())
     {
         juce::String problem;

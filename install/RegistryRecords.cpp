@@ -36,14 +36,14 @@ StringPairArray RegistryRecords::writeUninstallEntry (const String& standaloneFo
         { "DisplayIcon",     standaloneFolder + Product::executableName },
         { "DisplayVersion",  version },
         { "Contact",         {} },
-        { "EstimatedSize",   "15000" },
         { "HelpLink",        {} },
-        { "InstallDate",     String (Time::currentTimeMillis() / 1000) },
+        { "InstallDate",     Time::getCurrentTime().formatted ("%Y%m%d") },
         { "InstallLocation", standaloneFolder },
         { "NoModify",        "1" },
         { "NoRepair",        "1" },
         { "Publisher",       Product::publisher },
-        { "UninstallString", quotedPath (standaloneFolder + Product::uninstallerName) }
+        { "UninstallString", quotedPath (standaloneFolder + Product::uninstallerName) },
+        { "QuietUninstallString", quotedPath (standaloneFolder + Product::uninstallerName) + " /S" }
     };
 
     // Each value on its own: one that cannot be written does not keep the others out.
@@ -53,7 +53,15 @@ StringPairArray RegistryRecords::writeUninstallEntry (const String& standaloneFo
         if (Registry::setValue (key + value.first, value.second))
             written.set (key + value.first, value.second);
 
+    Registry::deleteValue (key + "EstimatedSize");
     return written;
+}
+
+bool RegistryRecords::writeEstimatedSize (int64 bytesPlaced)
+{
+    const auto bytes = jmax ((int64) 0, bytesPlaced);
+    const auto kib = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+    return Registry::setDwordValue (uninstallKeyPath() + "EstimatedSize", (uint32) jmin (kib, (int64) 0xffffffff));
 }
 
 File RegistryRecords::registeredUninstaller()

@@ -9,10 +9,17 @@ namespace RegistryRecords
     // "HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8\"
     juce::String uninstallKeyPath();
 
-    // Writes the twelve uninstall values for the normalised stand-alone folder (backslashes,
-    // closing backslash), each independently of the others' success. Returns the values that
-    // were written: their full paths, with their texts.
+    // Writes the twelve text values of the uninstall entry for the normalised stand-alone folder
+    // (backslashes, closing backslash), each independently of the others' success. InstallDate is
+    // today's date as YYYYMMDD and QuietUninstallString the uninstaller with "/S", the forms
+    // Programs and Features reads. An EstimatedSize left by an earlier installation goes: it
+    // described another installation. Returns the values that were written: their full paths,
+    // with their texts.
     juce::StringPairArray writeUninstallEntry (const juce::String& standaloneFolder);
+
+    // Writes the entry's EstimatedSize: the bytes an installation placed, in KiB rounded up, as
+    // the 32-bit number (REG_DWORD) that Programs and Features shows. False when it could not.
+    bool writeEstimatedSize (juce::int64 bytesPlaced);
 
     // The program that the uninstall entry's UninstallString starts; an empty File when there is
     // no such value or it names no full path.

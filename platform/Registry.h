@@ -15,6 +15,9 @@ namespace Registry
     // Writes a text value (REG_SZ), creating missing keys. Returns false when it could not.
     bool setValue (const juce::String& valuePath, const juce::String& value);
 
+    // Writes a 32-bit number (REG_DWORD), creating missing keys. Returns false when it could not.
+    bool setDwordValue (const juce::String& valuePath, juce::uint32 value);
+
     // Deletes a key with all its values and subkeys ("...\Uninstall\Sorna1.8", a closing "\"
     // allowed). Returns true when the key is gone afterwards, also when it never existed.
     bool deleteKey (const juce::String& keyPath);

@@ -1,14 +1,14 @@
 #include "ui/InstallerComponent.h"
-#include "install/InstallJob.h"
-#include "install/RememberedChoices.h"
+#include "install/InstallSession.h"
+#include "install/StartingChoices.h"
 #include "product/Product.h"
 #include "targets/DefaultFolders.h"
-#include "targets/FolderChecks.h"
 #include "targets/PluginFormat.h"
 #include "ui/ScreenLayout.h"
 
 namespace
 {
+    const juce::String firstRowHint { "plugin directory" };
     const juce::String extraRowHint { "extra plugin directory (optional)" };
 }
 
@@ -19,10 +19,6 @@ InstallerComponent::InstallerComponent()
                                                              &standaloneFolderEditor, &standaloneBrowseButton,
                                                              &standaloneLabel, &pluginLabel, &shortcutToggle, &shortcutLabel })
         addAndMakeVisible (c);
-
-    addPluginFolderRow ("plugin directory", vst32);
-    addPluginFolderRow (extraRowHint, vst64);
-    addPluginFolderRow (extraRowHint, vst3_32);
 
     for (auto* b : std::initializer_list<juce::Button*> { &cancelButton, &installButton, &addRowButton,
                                                           &standaloneBrowseButton, &shortcutToggle })
@@ -37,10 +33,7 @@ InstallerComponent::InstallerComponent()
     licenceView.applyFontToAllText (juce::Font (ScreenLayout::licenceFontHeight, juce::Font::plain));
 
     properties.loadProperties();
-    loadStandaloneFolder();
-    loadPluginFolders();
-
-    shortcutToggle.setToggleState (true, juce::dontSendNotification);
+    showChoices (StartingChoices::read (properties));
 
     installButton.setButtonText ("Accept and install");
     cancelButton.setButtonText ("Cancel");
@@ -164,11 +157,6 @@ void InstallerComponent::comboBoxChanged (juce::ComboBox* box)
         if (row->formatBox.get() != box)
             continue;
 
-        // The notification a restored row's creation left pending must not replace the folder
-        // that came back; later switches by the user apply as usual.
-        if (std::exchange (row->folderRestored, false))
-            return;
-
         const auto vst3Folder = DefaultFolders::vst3Folder (box->getSelectedId());
 
         if (vst3Folder.isNotEmpty())
@@ -199,34 +187,24 @@ bool InstallerComponent::abortQuestion (juce::Component* associatedComponent)
                                                "Abort", "Cancel", associatedComponent, nullptr);
 }
 
-void InstallerComponent::loadStandaloneFolder()
+void InstallerComponent::showChoices (const InstallOptions& choices)
 {
-    const auto remembered = RememberedChoices::readStandaloneFolder (properties);
-    standaloneFolderEditor.setText (remembered.isNotEmpty() ? remembered : DefaultFolders::standaloneFolder(), false);
-}
+    while (pluginRows.size() < choices.pluginRows.size())
+        addPluginFolderRow (pluginRows.isEmpty() ? firstRowHint : extraRowHint, vst32);
 
-void InstallerComponent::loadPluginFolders()
-{
-    const auto start = RememberedChoices::startingRows (RememberedChoices::readPluginRows (properties), pluginRows.size());
-
-    while (pluginRows.size() < start.rowCount)
-        addPluginFolderRow (extraRowHint, vst32);
-
-    for (int i = 0; i < start.restored.size(); ++i)
+    for (int i = 0; i < pluginRows.size(); ++i)
     {
+        const auto shown = i < choices.pluginRows.size() ? choices.pluginRows.getReference (i) : InstallOptions::PluginRow();
         auto& row = *pluginRows[i];
-        const auto& restored = start.restored.getReference (i);
-        row.formatBox->setSelectedId (restored.format, juce::dontSendNotification);
 
-        if (restored.folder.isNotEmpty())
-        {
-            row.folderEditor->setText (restored.folder, false);
-            row.folderRestored = true;
-        }
+        if (i < choices.pluginRows.size())
+            row.formatBox->setSelectedId (shown.format, juce::dontSendNotification);
+
+        row.folderEditor->setText (shown.folder, false);
     }
 
-    if (start.firstRowTakesDefault)
-        pluginRows.getFirst()->folderEditor->setText (DefaultFolders::pluginFolder(), false);
+    standaloneFolderEditor.setText (choices.standaloneFolder, false);
+    shortcutToggle.setToggleState (choices.createDesktopShortcut, juce::dontSendNotification);
 }
 
 InstallOptions InstallerComponent::getInstallOptions() const
@@ -243,42 +221,23 @@ InstallOptions InstallerComponent::getInstallOptions() const
 
 void InstallerComponent::startInstallation()
 {
-    juce::StringArray pluginFolders;
+    const auto outcome = InstallSession::install (getInstallOptions(), properties, errorText,
+                                                  [this] (const InstallSession::Job& job) { return installThread.install (job); },
+                                                  *log);
 
-    for (auto* row : pluginRows)
-        pluginFolders.add (row->folderEditor->getText());
-
-    const auto checks = FolderChecks::createChosenFolders (pluginFolders, standaloneFolderEditor.getText());
-
-    if (checks.failed())
+    switch (outcome.kind)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, checks.errorTitle,
-                                                checks.errorMessage, "OK");
-        return;
+        case InstallSession::Outcome::Kind::folderNotCreated:
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, outcome.title, outcome.message, "OK");
+            break;
+
+        case InstallSession::Outcome::Kind::finished:
+            exitCode = outcome.exitCode;
+            juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, outcome.title, outcome.message, "Ok", this);
+            quitApplication();
+            break;
+
+        case InstallSession::Outcome::Kind::cancelled:
+            break;
     }
-
-    auto options = getInstallOptions();
-    options.createdFolders = checks.created;
-
-    // A stopped job cleans up after itself; the screen is then usable again as it was.
-    const auto ranToEnd = installThread.install ([this, options] (InstallProgress& progress)
-    {
-        return InstallJob (options, properties, errorText, progress).run();
-    });
-
-    if (ranToEnd)
-        completionReport();
-}
-
-void InstallerComponent::completionReport()
-{
-    juce::String report;
-
-    if (errorText.isNotEmpty())
-        report = "The following errors occurred during installation:\n" + errorText;
-
-    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, "Installation Complete",
-                                       "Thank you for installing " + juce::String (Product::name) + "!\n" + report,
-                                       "Ok", this);
-    quitApplication();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "install/InstallOptions.h"
+#include "install/ExitCodes.h"
 #include "install/InstallProperties.h"
+#include "install/RunLog.h"
 #include "ui/InstallThread.h"
 #include "ui/PluginFolderRow.h"
 #include "ui/ScreenArtwork.h"
@@ -33,8 +35,20 @@ public:
     // (after a cancel the job has removed a stand-alone folder that this attempt created).
     void startInstallation();
 
+    // Where each attempt writes its choices, steps and report; none unless set. The log must
+    // outlive the screen.
+    void setLog (RunLog& runLog)  { log = &runLog; }
+
+    // How the installer ends (ExitCodes): installed, with or without failures, once the
+    // completion box was shown; cancelled until then.
+    int getExitCode() const  { return exitCode; }
+
     // The choices on the screen right now, as the job reads them.
     InstallOptions getInstallOptions() const;
+
+    // Shows the given choices: rows are added as the choices need them, and rows beyond the
+    // choices' rows are left empty. The screen opens with the starting choices (StartingChoices).
+    void showChoices (const InstallOptions& choices);
 
     // Ends the installer; tests replace it to observe the request instead.
     std::function<void()> quitApplication;
@@ -61,9 +75,6 @@ public:
 
 private:
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
-    void loadStandaloneFolder();
-    void loadPluginFolders();
-    void completionReport();
 
     ScreenArtwork artwork;
     juce::OwnedArray<PluginFolderRow> pluginRows;
@@ -82,6 +93,9 @@ private:
     // the thread: members go in reverse order, and the thread's destructor waits for the job.
     InstallProperties properties;
     juce::String errorText;
+    RunLog noLog;
+    RunLog* log = &noLog;
+    int exitCode = ExitCodes::cancelled;
     InstallThread installThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallerComponent)

@@ -12,9 +12,9 @@ PluginFolderRow::PluginFolderRow (const juce::String& hint, int formatId, const 
     for (auto format : { vst32, vst64, vst3_32, vst3_64 })
         formatBox->addItem (getFormatLabel (format), format);
 
-    // Asynchronous on purpose: the screen sees the row's first format once the message loop
-    // runs, which is when a VST3 row receives its fixed folder.
-    formatBox->setSelectedId (formatId, juce::sendNotificationAsync);
+    // The row's first folder comes with its format (StartingChoices); only a switch made
+    // afterwards brings a VST3 format's fixed folder.
+    formatBox->setSelectedId (formatId, juce::dontSendNotification);
 
     setFolderIcon (*browseButton, folderIcon);
 }

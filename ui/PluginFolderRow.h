@@ -12,10 +12,6 @@ struct PluginFolderRow
     std::unique_ptr<juce::TextEditor> folderEditor;
     std::unique_ptr<juce::ComboBox> formatBox;
 
-    // A row whose folder came back from the settings store keeps it through its start-up
-    // format notification, even for a VST3 format.
-    bool folderRestored = false;
-
     // Shows the row's controls on the screen, which hears their clicks and format changes.
     void addTo (juce::Component& screen, juce::Button::Listener& buttons, juce::ComboBox::Listener& formats);
 

@@ -1,5 +1,7 @@
 #include "uninstall/Uninstallation.h"
+#include "install/ExitCodes.h"
 #include "install/InstallProperties.h"
+#include "install/RunLog.h"
 #include "look/InstallerLookAndFeel.h"
 #include "look/ScreenFit.h"
 #include "platform/SelfRemoval.h"
@@ -29,7 +31,7 @@ namespace
     };
 }
 
-int Uninstallation::run (const juce::File& installedUninstaller, bool silent)
+int Uninstallation::run (const juce::File& installedUninstaller, bool silent, RunLog& log)
 {
     std::unique_ptr<BoxLook> look;
 
@@ -42,6 +44,8 @@ int Uninstallation::run (const juce::File& installedUninstaller, bool silent)
                                                   "Do you really want to remove " + productAndVersion() + "?",
                                                   "Remove", "Cancel", nullptr, nullptr))
         {
+            log.write ("Cancelled: nothing was removed.");
+            log.writeExitCode (1, ExitCodes::uninstallerMeaning (1));
             SelfRemoval::finish (1, false, {});
             return 1;
         }
@@ -51,12 +55,16 @@ int Uninstallation::run (const juce::File& installedUninstaller, bool silent)
     RemovalPlan plan (product);
     plan.carryOut (SelfRemoval::fileLeftToFinish());
 
+    const auto reportTitle = juce::String (Product::name) + " was removed";
+    log.writeReport (reportTitle, plan.reportMessage());
+
     if (! silent)
         juce::AlertWindow::showMessageBox (plan.isComplete() ? juce::MessageBoxIconType::InfoIcon
                                                              : juce::MessageBoxIconType::WarningIcon,
-                                           juce::String (Product::name) + " was removed", plan.reportMessage(), "OK");
+                                           reportTitle, plan.reportMessage(), "OK");
 
     const auto exitCode = plan.isComplete() ? 0 : 1;
+    log.writeExitCode (exitCode, ExitCodes::uninstallerMeaning (exitCode));
 
     // Only the installed uninstaller goes, never a copy run from elsewhere.
     const bool removeUninstaller = plan.isComplete()

@@ -4,7 +4,8 @@
 
 // The uninstaller program. Without arguments it asks before removing anything and shows what
 // stayed afterwards; with "/S" it asks and shows nothing, and its exit status says whether
-// everything it should remove is gone (0) or not (1).
+// everything it should remove is gone (0) or not (1). "/LOG=file" writes its report there; a
+// command line it does not understand ends it with 5 before anything is removed.
 class UninstallerApp : public juce::JUCEApplication
 {
 public:
@@ -16,4 +17,8 @@ public:
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
+
+private:
+    // The whole run; returns the exit status.
+    int work();
 };

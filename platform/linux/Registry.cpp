@@ -79,6 +79,16 @@ bool Registry::setValue (const String& valuePath, const String& value)
     return change ([&] (RegistryDocument& doc) { doc.setValue (path, value); return true; });
 }
 
+bool Registry::setDwordValue (const String& valuePath, uint32 value)
+{
+    const auto path = RegistryDocument::splitValuePath (valuePath);
+
+    if (! path.valid)
+        return false;
+
+    return change ([&] (RegistryDocument& doc) { doc.setDwordValue (path, value); return true; });
+}
+
 void Registry::notifyAssociationsChanged()
 {
 }

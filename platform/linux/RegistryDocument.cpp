@@ -169,9 +169,15 @@ namespace
 
     // A text value on one line, or as "hex(1):" bytes when it holds a line break, which the
     // quoted form cannot carry in a way both regedits read.
+    // "@" for the key's default value, else the quoted name.
+    String valueName (const String& name)
+    {
+        return name.isEmpty() ? String ("@") : quoted (name);
+    }
+
     StringArray valueLines (const String& name, const String& value)
     {
-        const auto prefix = (name.isEmpty() ? String ("@") : quoted (name)) + "=";
+        const auto prefix = valueName (name) + "=";
 
         if (! value.containsAnyOf ("\r\n"))
             return StringArray (prefix + quoted (value));
@@ -413,8 +419,18 @@ bool RegistryDocument::getValue (const ValuePath& path, String& result) const
 
 void RegistryDocument::setValue (const ValuePath& path, const String& value)
 {
+    setEntry (path, valueLines (path.name, value));
+}
+
+void RegistryDocument::setDwordValue (const ValuePath& path, uint32 value)
+{
+    setEntry (path, StringArray (valueName (path.name) + "=dword:" + String::toHexString (value).paddedLeft ('0', 8)));
+}
+
+void RegistryDocument::setEntry (const ValuePath& path, const StringArray& lines)
+{
     Entry entry;
-    entry.lines = valueLines (path.name, value);
+    entry.lines = lines;
     entry.name = path.name;
     entry.isValue = true;
 

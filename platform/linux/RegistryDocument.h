@@ -34,6 +34,9 @@ public:
     // Sets a text value; a new value goes after its key's last line, a new key at the end.
     void setValue (const ValuePath& path, const juce::String& value);
 
+    // Sets a 32-bit number, written as regedit exports one ("dword:0000000f"), in the same place.
+    void setDwordValue (const ValuePath& path, juce::uint32 value);
+
     // Removes every definition of the key and of the keys below it, and of the value: an earlier
     // definition would otherwise come back into force. True when anything was removed.
     bool removeKey (const juce::String& key);
@@ -73,4 +76,5 @@ private:
     const Entry* findValue (const ValuePath& path) const;
     Entry* findValue (const ValuePath& path);
     Block* findLastBlock (const juce::String& key);
+    void setEntry (const ValuePath& path, const juce::StringArray& lines);
 };

@@ -154,6 +154,19 @@ bool Registry::setValue (const juce::String& valuePath, const juce::String& valu
                            reinterpret_cast<const BYTE*> (text.c_str()), static_cast<DWORD> (bytes)) == ERROR_SUCCESS;
 }
 
+bool Registry::setDwordValue (const juce::String& valuePath, juce::uint32 value)
+{
+    const auto path = splitValuePath (valuePath);
+    const OpenKey open (path, true);
+
+    if (open.key == nullptr)
+        return false;
+
+    const DWORD number = value;
+    return RegSetValueExW (open.key, path.name.c_str(), 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*> (&number), sizeof (number)) == ERROR_SUCCESS;
+}
+
 bool Registry::deleteKey (const juce::String& keyPath)
 {
     const auto path = splitValuePath (keyPath.trimCharactersAtEnd ("\\") + "\\");

@@ -31,7 +31,7 @@ namespace
     constexpr int contentX = 1, contentY = 26;
 }
 
-TEST (EndToEnd, ASecondInstanceShowsNothingAndLeavesTheFirstAlone)
+TEST (EndToEnd, ASecondInstanceShowsNothingLeavesTheFirstAloneAndEndsWithItsOwnExitCode)
 {
     Sandbox sandbox;
     sandbox.home().setAsCurrentWorkingDirectory();
@@ -44,7 +44,13 @@ TEST (EndToEnd, ASecondInstanceShowsNothingAndLeavesTheFirstAlone)
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (String (SORNA_INSTALLER_PATH), 0));
     EXPECT_TRUE (second.waitForProcessToFinish (10000));
+    EXPECT_EQ (second.getExitCode(), 4u);
     EXPECT_EQ (findWindows (windowTitle).size(), 1);
+    EXPECT_TRUE (first.process.isRunning());
+
+    // Unattended, too: it installs nothing while the first runs.
+    EXPECT_EQ (runProcess ({ SORNA_INSTALLER_PATH, "/VERYSILENT" }, 10000).exitCode, 4);
+    EXPECT_FALSE (sandbox.documents().getChildFile ("Kestrune").exists());
     EXPECT_TRUE (first.process.isRunning());
 }
 
@@ -73,7 +79,7 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
 
     const auto report = waitForWindow ("Installation Complete", 120000);
     ASSERT_TRUE (report.isNotEmpty());
-    EXPECT_NE (answerAndWait (installer.process, report, "Return"), -1) << "Return did not close the completion box";
+    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0) << "Return did not close the completion box";
 
     PayloadCheck payload;
     const auto content = sandbox.documents().getChildFile ("Kestrune/Sorna");
@@ -101,6 +107,41 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
     EXPECT_EQ (Registry::getValue ("HKEY_CURRENT_USER\\Software\\Classes\\SornaPreset\\"), "Sorna Preset");
 }
 
+TEST (EndToEnd, TheCommandLinesChoicesFillInTheScreenAndItsLogFollowsTheInstallation)
+{
+    Sandbox sandbox;
+    sandbox.home().setAsCurrentWorkingDirectory();
+    const auto programs = sandbox.home().getChildFile ("Given Programs");
+    const auto plugins = sandbox.home().getChildFile ("Given VST");
+    const auto log = sandbox.home().getChildFile ("install.log");
+
+    StartedProgram installer;
+    ASSERT_TRUE (installer.process.start ({ SORNA_INSTALLER_PATH, "/DIR=" + programs.getFullPathName().quoted(),
+                                            "/PLUGIN=vst64," + plugins.getFullPathName(), "/NOSHORTCUT",
+                                            "/LOG=" + log.getFullPathName() }, 0));
+    const auto window = waitForWindow (windowTitle, 15000);
+    ASSERT_TRUE (window.isNotEmpty());
+    juce::Thread::sleep (500);
+    clickAt (window, contentX + 310 + 158, contentY + 623 + 17);
+
+    const auto report = waitForWindow ("Installation Complete", 120000);
+    ASSERT_TRUE (report.isNotEmpty());
+    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0);
+
+    PayloadCheck payload;
+    EXPECT_TRUE (payload.matches (programs.getChildFile ("Sorna.exe"), "Sorna.exe"));
+    EXPECT_TRUE (payload.matches (plugins.getChildFile ("Sorna64.dll"), "Sorna64.dll"));
+    EXPECT_FALSE (sandbox.desktop().getChildFile ("Sorna.lnk").exists());
+
+    // The screen's rows were the given one and two left empty.
+    const auto logged = log.loadFileAsString();
+    EXPECT_TRUE (logged.contains ("\nInstalling:\n    Programs folder: " + programs.getFullPathName() + "\n"
+                                  "    Plug-in folder 1 (vst64): " + plugins.getFullPathName() + "\n"
+                                  "    Plug-in folder 2 (vst64): none\n    Plug-in folder 3 (vst3_32): none\n"
+                                  "    Desktop shortcut: no\n")) << logged;
+    EXPECT_TRUE (logged.endsWith ("\nReport: Installation Complete\nThank you for installing Sorna!\nExit code: 0 (installed)\n")) << logged;
+}
+
 TEST (EndToEnd, TheWindowsCloseButtonAsksAndAbortEndsTheInstallerWithoutInstalling)
 {
     Sandbox sandbox;
@@ -124,7 +165,7 @@ TEST (EndToEnd, TheWindowsCloseButtonAsksAndAbortEndsTheInstallerWithoutInstalli
     clickAt (window, 800 - 18, 13);
     question = waitForWindow ("Abort installation", 10000);
     ASSERT_TRUE (question.isNotEmpty());
-    EXPECT_NE (answerAndWait (installer.process, question, "Return"), -1) << "Return did not abort the installer";
+    EXPECT_EQ (answerAndWait (installer.process, question, "Return"), 3) << "Return did not abort the installer";
     EXPECT_FALSE (sandbox.documents().getChildFile ("Kestrune").exists());
     EXPECT_FALSE (sandbox.appData().getChildFile ("Kestrune/Sorna/install.xml").exists());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "install/RunLog.h"
 #include "product/Product.h"
 #include "ui/InstallerComponent.h"
 #include "tests/support/GuiHelpers.h"
@@ -14,6 +15,7 @@ namespace
     struct ScreenInteraction : public ::testing::Test
     {
         Sandbox sandbox;
+        RunLog log;     // outlives the screen, which writes to it
         std::unique_ptr<InstallerComponent> screen;
         int quitRequests = 0;
 
@@ -159,6 +161,7 @@ TEST_F (ScreenInteraction, FinishedRunShowsTheCompletionBoxThenQuits)
     EXPECT_EQ (d.icon, juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (d.buttons, juce::StringArray ("Ok"));
     EXPECT_EQ (quitRequests, 1);
+    EXPECT_EQ (screen->getExitCode(), 0);
     EXPECT_EQ (screen->getErrorText(), "");
     EXPECT_TRUE (PayloadCheck().matches (plugins.getChildFile ("Sorna.dll"), "Sorna.dll"));    EXPECT_EQ (PayloadCheck().damagedAfterJob (screen->getInstallOptions(), sandbox.documents().getChildFile ("Kestrune/Sorna"),
                                                screen->getErrorText()).joinIntoString ("\n"), String());
@@ -171,6 +174,10 @@ TEST_F (ScreenInteraction, FinishedRunWithErrorsListsThem)
     plugins.getChildFile ("Sorna.dll").createDirectory();
     plugins.getChildFile ("Sorna.dll/keep").create();
     rowFolder (0).setText (plugins.getFullPathName());
+    const auto logFile = sandbox.home().getChildFile ("install.log");
+    String whyNot;
+    ASSERT_TRUE (log.open (logFile, whyNot)) << whyNot;
+    screen->setLog (log);
 
     DialogAnswerer answer ("Ok");
     answer.keepAnswering();
@@ -181,6 +188,12 @@ TEST_F (ScreenInteraction, FinishedRunWithErrorsListsThem)
     EXPECT_EQ (d.title, "Installation Complete");
     EXPECT_TRUE (d.message.startsWith ("Thank you for installing Sorna!\nThe following errors occurred during installation:\nFailed to copy "))
         << d.message;
-    EXPECT_EQ (quitRequests, 1);    EXPECT_EQ (PayloadCheck().damagedAfterJob (screen->getInstallOptions(), sandbox.documents().getChildFile ("Kestrune/Sorna"),
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_EQ (screen->getExitCode(), 1);
+
+    // The log keeps the report as the box showed it, after the step that failed.
+    const auto logged = logFile.loadFileAsString();
+    EXPECT_TRUE (logged.endsWith ("\nReport: " + d.title + "\n" + d.message)) << logged;
+    EXPECT_TRUE (logged.contains ("\nFailed: Copying plugin\n    Failed to copy ")) << logged;    EXPECT_EQ (PayloadCheck().damagedAfterJob (screen->getInstallOptions(), sandbox.documents().getChildFile ("Kestrune/Sorna"),
                                                screen->getErrorText()).joinIntoString ("\n"), String());
 }

@@ -1,7 +1,9 @@
 #include "install/RegistryRecords.h"
+#include "install/RunLog.h"
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
+#include "targets/DefaultFolders.h"
 #include "targets/FolderChecks.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/JobFixture.h"
@@ -111,9 +113,18 @@ TEST_F (UninstallerWindow, SilentModeShowsNothingAndItsExitStatusSaysWhetherAllW
     ASSERT_TRUE (runJob());
     auto uninstaller = installUninstaller (standalone);
 
-    auto silent = runProcess ({ uninstaller, "/S" }, 30000);
+    // An option it does not know ends it before anything goes.
+    auto silent = runProcess ({ uninstaller, "/S", "/QUIET" }, 30000);
+    EXPECT_EQ (silent.exitCode, 5);
+    EXPECT_EQ (silent.output, "Bad command line: /QUIET is not an option of the uninstaller\n");
+    EXPECT_TRUE (standalone.getChildFile ("Sorna.exe").existsAsFile());
+
+    const auto log = sandbox.home().getChildFile ("uninstall.log");
+    silent = runProcess ({ uninstaller, "/S", "/LOG=" + log.getFullPathName() }, 30000);
     EXPECT_EQ (silent.exitCode, 0) << silent.output;
     EXPECT_FALSE (standalone.exists());
+    EXPECT_TRUE (log.loadFileAsString().endsWith ("\nOptions: /S /LOG=" + log.getFullPathName().quoted()
+                                                  + "\nReport: Sorna was removed\nExit code: 0 (removed)\n")) << log.loadFileAsString();
     EXPECT_FALSE (contentFolder().getParentDirectory().exists());
     EXPECT_FALSE (sandbox.appData().getChildFile ("Kestrune/Sorna").exists());
 
@@ -152,16 +163,20 @@ TEST_F (UninstallerWindow, SilentModeShowsNothingAndItsExitStatusSaysWhetherAllW
     EXPECT_FALSE (standalone.exists());
 }
 
-TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShould)
+TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShouldAndTheLogKeepsTheReportAsShown)
 {
     ASSERT_TRUE (runJob());
     const auto installed = standalone.getChildFile ("Uninstall.exe");
     const auto own = contentFolder().getChildFile ("presets/Mine.srn");
     ASSERT_TRUE (own.replaceWithText ("mine"));
+    const auto logFile = sandbox.home().getChildFile ("uninstall.log");
+    RunLog log;
+    String whyNot;
+    ASSERT_TRUE (log.open (logFile, whyNot)) << whyNot;
 
     {
         DialogAnswerer cancel ("Cancel");
-        EXPECT_EQ (Uninstallation::run (installed, false), 1);
+        EXPECT_EQ (Uninstallation::run (installed, false, log), 1);
         ASSERT_EQ (cancel.dialogs().size(), 1);
         const auto& asked = cancel.dialogs().getReference (0);
         EXPECT_EQ (asked.title, question);
@@ -171,13 +186,19 @@ TEST_F (UninstallerWindow, TheQuestionAndTheReportSayWhatTheyShould)
     }
 
     DialogAnswerer remove (juce::StringArray ({ "Remove", "OK" }));
-    EXPECT_EQ (Uninstallation::run (installed, false), 0);
+    EXPECT_EQ (Uninstallation::run (installed, false, log), 0);
     ASSERT_EQ (remove.dialogs().size(), 2);
     const auto& told = remove.dialogs().getReference (1);
     EXPECT_EQ (told.title, report);
     EXPECT_EQ (told.message, "These stayed:\n" + own.getFullPathName() + " (kept: not placed by the installer)");
     EXPECT_EQ (told.buttons, juce::StringArray ({ "OK" }));
     EXPECT_FALSE (standalone.exists());
+
+    EXPECT_EQ (logFile.loadFileAsString(),
+               "Cancelled: nothing was removed.\n"
+               "Exit code: 1 (not everything was removed, or the removal was cancelled)\n"
+               "Report: " + told.title + "\n" + told.message + "\n"
+               "Exit code: 0 (removed)\n");
 }
 
 // Install with the screen's default choices, open a preset through the association and start
@@ -197,8 +218,13 @@ TEST (UninstallerRoundTrip, LeavesTheMachineAsItWasButForTheUsersPresets)
     const auto treeBefore = fileTree (sandbox.home(), true);
     const auto registryBefore = registryRecords();
 
-    // 1. The screen's default choices, its folder checks, the installation job.
+    // 1. The screen's default choices, its folder checks, the installation job. A VST3 row's
+    // fixed folder is a Windows path, which names no folder here: that row stays empty.
     auto options = InstallerComponent().getInstallOptions();
+
+    for (auto& row : options.pluginRows)
+        if (row.folder == DefaultFolders::vst3Folder (row.format))
+            row.folder.clear();
     juce::StringArray pluginFolders;
 
     for (auto& row : options.pluginRows)

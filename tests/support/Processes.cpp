@@ -16,6 +16,35 @@ ProcessRun runProcess (const juce::StringArray& command, int timeoutMs)
     return result;
 }
 
+ProcessRun runProcessWatchingWindows (const juce::StringArray& command, const juce::StringArray& titles,
+                                      juce::StringArray& shown, int timeoutMs)
+{
+    juce::ChildProcess process;
+    ProcessRun result;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return result;
+
+    // Asked once more after the end, ChildProcess forgets the exit status it saw.
+    bool running = true;
+
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         (running = process.isRunning()) && juce::Time::getMillisecondCounter() < end;)
+        for (const auto& title : titles)
+            if (! findWindows (title).isEmpty())
+                shown.addIfNotAlreadyThere (title);
+
+    if (running)
+    {
+        process.kill();
+        return result;
+    }
+
+    result.output = process.readAllProcessOutput();
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
 juce::StringArray findWindows (const juce::String& title)
 {
     // xdotool takes a regular expression, in which the title's own characters are all literal.

@@ -11,6 +11,11 @@ struct ProcessRun
 
 ProcessRun runProcess (const juce::StringArray& command, int timeoutMs = 120000);
 
+// Runs a program as runProcess does, looking out for windows with the given titles while it
+// runs; adds those it saw to shown.
+ProcessRun runProcessWatchingWindows (const juce::StringArray& command, const juce::StringArray& titles,
+                                      juce::StringArray& shown, int timeoutMs = 120000);
+
 // A program started for a test, ended when the test leaves it running.
 struct StartedProgram
 {

@@ -24,9 +24,9 @@ namespace
         return result;
     }
 
-    juce::int64 secondsNow()
+    String today()
     {
-        return juce::Time::currentTimeMillis() / 1000;
+        return juce::Time::getCurrentTime().formatted ("%Y%m%d");
     }
 }
 
@@ -40,14 +40,15 @@ TEST (RegistryRecords, UninstallEntryHasTwelveTextValuesInOrder)
     Sandbox sandbox;
     const String folder ("C:\\Program Files (x86)\\Kestrune\\Sorna\\");
 
-    const auto before = secondsNow();
+    // An earlier installation's size, in the text form that Programs and Features ignores.
+    ASSERT_TRUE (Registry::setValue (uninstallKey + "EstimatedSize", "15000"));
+
+    const auto before = today();
     RegistryRecords::writeUninstallEntry (folder);
-    const auto after = secondsNow();
+    const auto after = today();
 
     const auto installDate = Registry::getValue (uninstallKey + "InstallDate");
-    ASSERT_TRUE (installDate.containsOnly ("0123456789")) << installDate;
-    EXPECT_GE (installDate.getLargeIntValue(), before);
-    EXPECT_LE (installDate.getLargeIntValue(), after);
+    EXPECT_TRUE (installDate == before || installDate == after) << installDate;
 
     const StringArray expected {
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sorna1.8]",
@@ -55,7 +56,6 @@ TEST (RegistryRecords, UninstallEntryHasTwelveTextValuesInOrder)
         "\"DisplayIcon\"=\"C:\\\\Program Files (x86)\\\\Kestrune\\\\Sorna\\\\Sorna.exe\"",
         "\"DisplayVersion\"=\"1.8\"",
         "\"Contact\"=\"\"",
-        "\"EstimatedSize\"=\"15000\"",
         "\"HelpLink\"=\"\"",
         "\"InstallDate\"=\"" + installDate + "\"",
         "\"InstallLocation\"=\"C:\\\\Program Files (x86)\\\\Kestrune\\\\Sorna\\\\\"",
@@ -63,11 +63,37 @@ TEST (RegistryRecords, UninstallEntryHasTwelveTextValuesInOrder)
         "\"NoRepair\"=\"1\"",
         "\"Publisher\"=\"Kestrune, Inc.\"",
         "\"UninstallString\"=\"\\\"C:\\\\Program Files (x86)\\\\Kestrune\\\\Sorna\\\\Uninstall.exe\\\"\"",
+        "\"QuietUninstallString\"=\"\\\"C:\\\\Program Files (x86)\\\\Kestrune\\\\Sorna\\\\Uninstall.exe\\\" /S\"",
     };
 
     EXPECT_EQ (keyLines (uninstallKey.dropLastCharacters (1)).joinIntoString ("\n"), expected.joinIntoString ("\n"));
     EXPECT_EQ (Registry::getValue (uninstallKey + "UninstallString"), "\"" + folder + "Uninstall.exe\"");
+    EXPECT_EQ (Registry::getValue (uninstallKey + "QuietUninstallString"), "\"" + folder + "Uninstall.exe\" /S");
     EXPECT_EQ (Registry::getValue (uninstallKey + "DisplayIcon"), folder + "Sorna.exe");
+}
+
+TEST (RegistryRecords, EstimatedSizeIsTheBytesPlacedInKibRoundedUpAsANumber)
+{
+    Sandbox sandbox;
+    RegistryRecords::writeUninstallEntry ("C:\\Sorna\\");
+
+    const struct { juce::int64 bytes; const char* kib; const char* stored; } sizes[] = {
+        { 0,                    "0",     "dword:00000000" },
+        { 1,                    "1",     "dword:00000001" },
+        { 1024,                 "1",     "dword:00000001" },
+        { 1025,                 "2",     "dword:00000002" },
+        { 41169814,             "40205", "dword:00009d0d" },     // the demo payload, unpacked
+        { -5,                   "0",     "dword:00000000" },
+        { (juce::int64) 1 << 60, "-1",   "dword:ffffffff" },     // beyond 32 bits: the largest number
+    };
+
+    for (auto& size : sizes)
+    {
+        ASSERT_TRUE (RegistryRecords::writeEstimatedSize (size.bytes)) << size.bytes;
+        EXPECT_EQ (Registry::getValue (uninstallKey + "EstimatedSize"), size.kib) << size.bytes;
+        EXPECT_TRUE (keyLines (uninstallKey.dropLastCharacters (1)).contains (String ("\"EstimatedSize\"=") + size.stored))
+            << size.bytes;
+    }
 }
 
 TEST (RegistryRecords, EmptyFolderStillGivesAnEntry)
@@ -78,6 +104,7 @@ TEST (RegistryRecords, EmptyFolderStillGivesAnEntry)
     EXPECT_EQ (Registry::getValue (uninstallKey + "DisplayIcon"), "\\Sorna.exe");
     EXPECT_EQ (Registry::getValue (uninstallKey + "InstallLocation"), "\\");
     EXPECT_EQ (Registry::getValue (uninstallKey + "UninstallString"), "\"\\Uninstall.exe\"");
+    EXPECT_EQ (Registry::getValue (uninstallKey + "QuietUninstallString"), "\"\\Uninstall.exe\" /S");
     EXPECT_EQ (keyLines (uninstallKey.dropLastCharacters (1)).size(), 13);
 }
 

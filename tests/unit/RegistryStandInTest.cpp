@@ -119,6 +119,32 @@ TEST (RegistryStandIn, TextValuesRoundTrip)
     }
 }
 
+TEST (RegistryStandIn, NumbersAreWrittenAsRegeditExportsThemAndReadBackAsTheirDecimalText)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE (Registry::setValue (sorna + "Size", "15000"));
+    ASSERT_TRUE (Registry::setValue (sorna + "After", "stays after"));
+
+    // A text value becomes a number in its place; new numbers go after the key's last value.
+    ASSERT_TRUE (Registry::setDwordValue (sorna + "Size", 40205));
+    ASSERT_TRUE (Registry::setDwordValue (sorna + "Zero", 0));
+    ASSERT_TRUE (Registry::setDwordValue (sorna + "AllBits", 0xffffffffu));
+    ASSERT_TRUE (Registry::setDwordValue (sorna, 7));
+    EXPECT_FALSE (Registry::setDwordValue ("HKEY_NOWHERE\\x", 1));
+
+    const auto lines = juce::StringArray::fromLines (storedText());
+    const auto key = lines.indexOf ("[HKEY_CURRENT_USER\\Software\\Kestrune\\Sorna]");
+    ASSERT_GE (key, 0);
+    EXPECT_EQ (lines.joinIntoString ("\n", key + 1, 5),
+               "\"Size\"=dword:00009d0d\n\"After\"=\"stays after\"\n\"Zero\"=dword:00000000\n"
+               "\"AllBits\"=dword:ffffffff\n@=dword:00000007");
+
+    EXPECT_EQ (Registry::getValue (sorna + "Size"), "40205");
+    EXPECT_EQ (Registry::getValue (sorna + "Zero"), "0");
+    EXPECT_EQ (Registry::getValue (sorna + "AllBits"), "-1");
+    EXPECT_EQ (Registry::getValue (sorna), "7");
+}
+
 TEST (RegistryStandIn, NamesKeysAndHivesCompareLikeTheRegistry)
 {
     Sandbox sandbox;

@@ -94,6 +94,7 @@ canary_unchanged() { canary_state | diff "$WINE_ROOT/canary.before" - >&2 || fai
 
 # An installation without a failure.
 install_to_report "$downloads/SornaInstaller.exe"
+expect_report "$(log_file install.log)" "$(completion_report)"
 expect_programs_intact "$(wine_unix_path "$program")"
 canary_unchanged "after a clean installation"
 [ -z "$(job_folders)" ] || fail "a clean installation kept its temporary folder"
@@ -103,7 +104,7 @@ run_demo /dev/null
 rm "$(wine_unix_path "$desktop\\Sorna.lnk")"
 mkdir "$(wine_unix_path "$desktop\\Sorna.lnk")"
 install_to_report "$downloads/SornaInstaller.exe"
-expect_report_phrases "$(report_text)" "Failed to save shell link."
+expect_report "$(log_file install.log)" "$(completion_report "Failed to save shell link.")"
 expect_programs_intact "$(wine_unix_path "$program")"
 canary_unchanged "after an installation with a failure"
 kept=$(job_folders)

@@ -46,19 +46,13 @@ documents=$(probe folder personal)
 desktop=$(probe folder desktop)
 appdata=$(probe folder appdata)
 
-started=$(date +%s)
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 2
-save_window_picture "$window" "$WINE_ROOT/before.png"
-click_accept_and_install "$window"
-report=$(wait_for_window "Installation Complete" 300) || fail "no completion box"
+started=$(date +%Y%m%d)
+start_installer
 sleep 1
-import -window root "$WINE_ROOT/report.png"
-close_with_key "$report" Return
-expect_installer_ended "$installer"
-finished=$(date +%s)
+save_window_picture "$window" "$WINE_ROOT/before.png"
+accept_and_complete "$window" "$installer"
+finished=$(date +%Y%m%d)
+expect_report "$(log_file install.log)" "$(completion_report)"
 
 # Files: each installed one equals its payload entry.
 entries=$(unzip -Z1 "$SORNA_PAYLOAD_ZIP")
@@ -94,27 +88,34 @@ diff -r "$WINE_ROOT/payload-data/data" "$content" >&2 || fail "the content folde
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 names=$(wine reg query "$uninstall" /reg:32 2>/dev/null | tr -d '\r' | awk '$2 == "REG_SZ" {print $1}' | sort | tr '\n' ' ')
 expect_equal "uninstall value names" "$names" \
-    "Contact DisplayIcon DisplayName DisplayVersion EstimatedSize HelpLink InstallDate InstallLocation InstallRecord InstallRecordSHA256 NoModify NoRepair Publisher UninstallString "
+    "Contact DisplayIcon DisplayName DisplayVersion HelpLink InstallDate InstallLocation InstallRecord InstallRecordSHA256 NoModify NoRepair Publisher QuietUninstallString UninstallString "
 wine reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8' /reg:64 >/dev/null 2>&1 \
     || fail "the uninstall entry is not under Wow6432Node"
 expect_stored DisplayName "$uninstall\\DisplayName" "Sorna 1.8"
 expect_stored DisplayIcon "$uninstall\\DisplayIcon" "${program}Sorna.exe"
 expect_stored DisplayVersion "$uninstall\\DisplayVersion" "1.8"
 expect_stored Contact "$uninstall\\Contact" ""
-expect_stored EstimatedSize "$uninstall\\EstimatedSize" "15000"
 expect_stored HelpLink "$uninstall\\HelpLink" ""
 expect_stored InstallLocation "$uninstall\\InstallLocation" "$program"
 expect_stored NoModify "$uninstall\\NoModify" "1"
 expect_stored NoRepair "$uninstall\\NoRepair" "1"
 expect_stored Publisher "$uninstall\\Publisher" "Kestrune, Inc."
 expect_stored UninstallString "$uninstall\\UninstallString" "\"${program}Uninstall.exe\""
+expect_stored QuietUninstallString "$uninstall\\QuietUninstallString" "\"${program}Uninstall.exe\" /S"
 # The record of what the installation placed lies beside the programs; the entry names it and
 # holds its SHA-256, so that a changed record is refused.
 expect_stored InstallRecord "$uninstall\\InstallRecord" "${program}InstallRecord.xml"
 record=$(wine_unix_path "${program}InstallRecord.xml")
 expect_equal "the record's SHA-256" "$(value "$uninstall\\InstallRecordSHA256")" "$(sha256sum < "$record" | cut -d' ' -f1)"
+# The size of what was placed, in KiB as a 32-bit number: the only form Programs and Features
+# reads.
+placed=$(grep -o ' size="[0-9]*"' "$record" | tr -dc '0-9\n' | awk '{ sum += $1 } END { print sum }')
+expect_equal "EstimatedSize" "$(probe reg "$uninstall\\EstimatedSize")" "REG_DWORD	$(( (placed + 1023) / 1024 ))"
+[ "$placed" -gt 40000000 ] || fail "the record names only $placed bytes"
+# The day of the installation, in the only form Programs and Features reads.
 date=$(value "$uninstall\\InstallDate")
-[ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] || fail "InstallDate $date outside [$started, $finished]"
+[[ $date =~ ^[0-9]{8}$ ]] && [ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] \
+    || fail "InstallDate $date is not a day in [$started, $finished] as YYYYMMDD"
 expect_stored InstallDate "$uninstall\\InstallDate" "$date"
 
 classes='HKCU\Software\Classes'

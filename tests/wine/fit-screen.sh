@@ -30,10 +30,7 @@ on_screen() # window what
         || fail "$2 at ($X, $Y), $WIDTH x $HEIGHT, is not wholly on the $WINE_SCREEN screen"
 }
 
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 1
+start_installer
 on_screen "$window" "the installer's window"
 x=$X y=$Y width=$WIDTH height=$HEIGHT
 save_window_picture "$window" "$WINE_ROOT/window.png"
@@ -52,5 +49,6 @@ near "$x" $(((screen_width - width) / 2)) && near "$y" $(((screen_height - heigh
 
 box_on_screen() { on_screen "$1" "the completion box"; }
 accept_and_complete "$window" "$installer" box_on_screen
+expect_report "$(log_file install.log)" "$(completion_report)"
 expect_programs_intact "$(wine_unix_path 'C:\Program Files (x86)\Kestrune\Sorna\')"
 echo "fit-screen ($mode): $width x $height at ($x, $y) on $WINE_SCREEN at $dpi dpi; installed through the scaled window"

@@ -29,13 +29,7 @@ for name in ipp_srn.dll ipp_srn64.dll Uninstall.exe; do
     [ -f "$(wine_unix_path "$program$name")" ] || fail "$name was not installed after the failed move"
 done
 
-# The report names the failed move. The job folder's random name is not compared: OCR misreads
-# it now and then, and the folder was checked above.
-squeezed=$(report_text)
-expect_report_phrases "$squeezed" "Thank you for installing Sorna!" \
-    "The following errors occurred during installation:" \
-    "Failed to move executable from ${unpacked%????????}*\\Sorna.exe to ${program}Sorna.exe." \
-    "If not already, try running this installer with administrator privileges"
-failures=$(grep -o Failed <<< "$squeezed" | wc -l)
-expect_equal "failure lines in the report" "$failures" 1
+# The report names the failed move, with the job's own folder, and nothing else.
+expect_equal "exit code" "$(log_exit_code "$(log_file install.log)")" 1
+expect_report "$(log_file install.log)" "$(completion_report "Failed to move executable from $unpacked\\Sorna.exe to ${program}Sorna.exe.")"
 echo "held-file: the move failed and was reported; the held file is intact; the job went on"

@@ -30,4 +30,7 @@ echo "$result"
 count=$(tr -cd '\0' < "$WINE_ROOT/expected.bin" | wc -c)
 expect_values=$((count / 2))
 [ "$result" = "$expect_values values as meant, 0 not" ] || fail "not every value was compared: $result"
+# The stand-in's "dword:" line comes in as the number Programs and Features reads.
+expect_equal "EstimatedSize" "$(probe reg 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8\EstimatedSize')" \
+    "$(printf 'REG_DWORD\t40205')"
 echo "reg-import: Wine's regedit read all $expect_values values of the stand-in's file as meant"

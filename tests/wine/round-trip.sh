@@ -29,13 +29,14 @@ desktop=$(probe folder desktop)
 content="$documents\\Kestrune\\Sorna"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 
-# The file tree (the system folder aside, which the product never touches) and every value
-# under the registry keys that an installation writes, in the 32-bit view the installer uses.
+# The file tree (but for the system folder, which the product never touches, and the test's
+# logs) and every value under the registry keys that an installation writes, in the 32-bit
+# view the installer uses.
 snapshot()
 {
     local name=$1 key
     wineserver -w
-    find "$WINEPREFIX/drive_c" "$HOME" -path "$WINEPREFIX/drive_c/windows" -prune \
+    find "$WINEPREFIX/drive_c" "$HOME" -path "$WINEPREFIX/drive_c/windows" -prune -o -path "$WINEPREFIX/drive_c/logs" -prune \
          -o -type d -printf 'd %p\n' -o -printf '%y %s %p\n' | LC_ALL=C sort > "$WINE_ROOT/$name.files"
     for key in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 'HKCU\Software\Classes\.srn' \
                'HKCU\Software\Classes\SornaPreset' 'HKCU\Software\Kestrune'; do
@@ -56,6 +57,7 @@ snapshot before
 
 # 1. Install with the default choices.
 install_to_report
+expect_report "$(log_file install.log)" "$(completion_report)"
 [ -f "$(wine_unix_path "${program}Uninstall.exe")" ] || fail "no Uninstall.exe in $program"
 listed || fail "Sorna 1.8 is not in the system's list of programs"
 
@@ -139,7 +141,7 @@ if [ "$mode" = held ]; then
     holder=$!
     for _ in $(seq 100); do grep -q held "$WINE_ROOT/hold.out" 2>/dev/null && break; sleep 0.2; done
     grep -q held "$WINE_ROOT/hold.out" || fail "the helper could not hold the library open"
-    remove > "$WINE_ROOT/held.exit" &
+    remove "/LOG=$(install_log uninstall.log)" > "$WINE_ROOT/held.exit" &
     remover=$!
     box=$(wait_for_window "Uninstall Sorna 1.8" 60) || fail "no question before removing"
     close_with_key "$box" Return
@@ -153,9 +155,18 @@ if [ "$mode" = held ]; then
     wait "$holder" 2>/dev/null || true
     wineserver -w
 
-    # The report names the library as in use.
-    expect_report_phrases "$(report_text)" "ipp_srn.dll (in use: could not be removed)" \
-        "Some items are in use" "run the uninstaller again"
+    # The report names the library as in use, and what stays for the next run.
+    expect_equal "logged exit code with a file in use" "$(log_exit_code "$(log_file uninstall.log)")" 1
+    expect_report "$(log_file uninstall.log)" "Report: Sorna was removed
+Some items are in use and could not be removed. Close the programs that use them, then run the uninstaller again to finish.
+
+These stayed:
+${library} (in use: could not be removed)
+$content\\presets\\$(basename "$changed") (kept: changed since it was installed)
+${program}Uninstall.exe (kept until the rest is removed: run the uninstaller again)
+HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sorna1.8\\ (kept until the rest is removed: run the uninstaller again)
+$(probe folder appdata)\\Kestrune\\Sorna\\install.xml (kept until the rest is removed: run the uninstaller again)
+$content\\presets\\$(basename "$own") (kept: not placed by the installer)"
     # The held file stays; the programs, the content and the shortcut are gone already.
     [ -f "$(wine_unix_path "$library")" ] || fail "the held library went"
     for gone in "${program}Sorna.exe" "${program}ipp_srn64.dll" "$desktop\\Sorna.lnk" "$content\\presets\\$factory"; do

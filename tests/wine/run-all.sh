@@ -40,6 +40,7 @@ run_wine_test wine-registry-import "$here/reg-import.sh"
 run_wine_test wine-held-file "$here/held-file.sh"
 run_wine_test wine-shortcut-blocked "$here/shortcut-blocked.sh"
 run_wine_test wine-long-path "$here/long-path.sh"
+run_wine_test wine-silent "$here/silent.sh"
 run_wine_test wine-admin-rights "$here/admin-rights.sh"
 run_wine_test wine-hostile-records "$here/hostile-records.sh"
 run_wine_test wine-fit-screen-hidpi "$here/fit-screen.sh" hidpi

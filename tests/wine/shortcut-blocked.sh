@@ -22,9 +22,6 @@ done
 # The job keeps its temporary folder only when it recorded a failure.
 [ -n "$(job_folders)" ] || fail "the job recorded no failure (temporary folder removed)"
 
-squeezed=$(report_text)
-expect_report_phrases "$squeezed" "The following errors occurred during installation:" \
-    "Failed to save shell link." \
-    "If not already, try running this installer with administrator privileges"
-expect_equal "failure lines in the report" "$(grep -o Failed <<< "$squeezed" | wc -l)" 1
+expect_equal "exit code" "$(log_exit_code "$(log_file install.log)")" 1
+expect_report "$(log_file install.log)" "$(completion_report "Failed to save shell link.")"
 echo "shortcut-blocked: the failed shortcut was reported; the folder in its place is intact"

@@ -70,11 +70,12 @@ int main (int argc, char** argv)
     // The installation's own records, for an awkward folder. Their values are composed by the
     // installer, so what they are meant to hold is what the stand-in itself reads back.
     RegistryRecords::writeUninstallEntry (utf8 ("C:\\Programme Jos\xc3\xa9\\\"Kestrune\"\\"));
+    RegistryRecords::writeEstimatedSize (41169814);
     RegistryRecords::registerPresetFileType (File (utf8 ("/opt/Programme Jos\xc3\xa9/Sorna \"x\"/Sorna.exe")));
 
     const StringArray uninstallNames { "DisplayName", "DisplayIcon", "DisplayVersion", "Contact", "EstimatedSize",
                                        "HelpLink", "InstallDate", "InstallLocation", "NoModify", "NoRepair",
-                                       "Publisher", "UninstallString" };
+                                       "Publisher", "UninstallString", "QuietUninstallString" };
     StringArray recordPaths;
 
     for (auto& name : uninstallNames)

@@ -224,21 +224,33 @@ use_non_ascii_folders()
     plugins='C:\Plug-ins Ñandú\VST Ёлка\'
 }
 
-# Runs one installation as a user would: starts the installer ($1, else $SORNA_INSTALLER_EXE;
-# Wine's messages go to $2, else nowhere), then accept_and_complete.
-install_to_report()
+# Where the installer's log goes: a folder of its own on drive C, as the log may not be reached
+# through a link (Wine's user folders are links into the home folder). install_log prints the
+# Windows path of the log named $1 and makes its folder; log_file prints its Unix path.
+install_log() { mkdir -p "$WINEPREFIX/drive_c/logs"; echo "C:\\logs\\$1"; }
+log_file() { wine_unix_path "$(install_log "$1")"; }
+
+# Starts the installer ($1, else $SORNA_INSTALLER_EXE; Wine's messages go to $2, else nowhere)
+# with its log in install.log, and waits for its window. Sets installer (the process) and window.
+start_installer()
 {
-    local installer window
-    wine "${1:-$SORNA_INSTALLER_EXE}" >/dev/null 2>"${2:-/dev/null}" &
+    wine "${1:-$SORNA_INSTALLER_EXE}" "/LOG=$(install_log install.log)" >/dev/null 2>"${2:-/dev/null}" &
     installer=$!
     window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
     sleep 1
+}
+
+# Runs one installation as a user would: start_installer, then accept_and_complete.
+install_to_report()
+{
+    start_installer "$@"
     accept_and_complete "$window" "$installer"
 }
 
 # Clicks "Accept and install" in the installer's window $1, waits for the completion box, runs
 # the command $3 (if given) with the box's window while it shows, saves a picture of the box as
-# $WINE_ROOT/report.png, closes it and waits for the installer (process $2) to end.
+# $WINE_ROOT/report.png, closes it and waits for the installer (process $2) to end, whose exit
+# status must be the one its log ends with.
 accept_and_complete() # window installer [check]
 {
     local report
@@ -251,12 +263,15 @@ accept_and_complete() # window installer [check]
     expect_installer_ended "$2"
 }
 
-# Fails unless the installer (process $1) ends within half a minute of its completion box.
+# Fails unless the installer (process $1) ends within half a minute of its completion box with
+# the exit status that its log (install.log) ends with.
 expect_installer_ended()
 {
-    local _
+    local _ status=0
     for _ in $(seq 150); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
     ! kill -0 "$1" 2>/dev/null || fail "the installer did not end after the completion box"
+    wait "$1" || status=$?
+    expect_equal "the installer's exit status" "$status" "$(log_exit_code "$(log_file install.log)")"
 }
 
 # Fails unless the programs and dsp libraries in the folder $1 (a Unix path) are the payload's,
@@ -269,39 +284,35 @@ expect_programs_intact() # folder [why]
     done
 }
 
-# The completion box's text from $WINE_ROOT/report.png, without blanks: it is drawn, not a
-# native control, so it is read back with OCR (enlarged for accuracy), which places blanks
-# loosely. The text as read stays in $WINE_ROOT/report.txt.
-report_text()
+# The last report in the log $1 (a Unix path), as the box showed it or would have: its
+# "Report: <title>" line and the message, up to the exit code, with Windows' CR LF as LF.
+log_report()
 {
-    convert "$WINE_ROOT/report.png" -resize 300% -colorspace Gray -negate "$WINE_ROOT/report-ocr.png"
-    tesseract "$WINE_ROOT/report-ocr.png" "$WINE_ROOT/report" >/dev/null 2>&1 || fail "tesseract failed"
-    tr -d ' \n' < "$WINE_ROOT/report.txt"
+    tr -d '\r' < "$1" | awk '/^Report: / { report = ""; on = 1 } /^Exit code: / { on = 0 } on { report = report $0 "\n" }
+                            END { printf "%s", report }'
 }
 
-# $1 with the letters OCR confuses made alike: it reads "Sorna" now as "Soma", now as "Sorma",
-# so "n" counts as "m", and "rm" (as "rn" then reads) as "m"; and it reads ".dll" as ".dil".
-ocr_fold()
+# The exit code on the last line of the log $1 that gives one.
+log_exit_code() { tr -d '\r' < "$1" | sed -n 's/^Exit code: \([0-9]*\).*/\1/p' | sed -n '$p'; }
+
+# The completion box's report for the failure lines given, one argument each (none: a clean
+# installation), as log_report prints it.
+completion_report()
 {
-    local text=${1//n/m}
-    text=${text//rm/m}
-    printf "%s\n" "${text//il/ll}"
+    printf 'Report: Installation Complete\nThank you for installing Sorna!'
+    [ $# -gt 0 ] || return 0
+    printf '\nThe following errors occurred during installation:'
+    printf '\n%s' "$@"
+    printf "\n\nIf not already, try running this installer with administrator privileges:\n(right click the installer, select 'Run as administrator...')."
 }
 
-# Fails unless the squeezed report text $1 holds every phrase that follows; a "*" in a phrase
-# stands for any characters, where OCR is unreliable (random names, which it may even misread
-# as more or fewer characters).
-expect_report_phrases()
+# Fails unless the last report in the log $1 is $2, whole and line by line.
+expect_report()
 {
-    local squeezed phrase pattern
-    squeezed=$(ocr_fold "$1")
-    shift
-    for phrase in "$@"; do
-        # Every character but "*" stands for itself.
-        pattern=$(ocr_fold "${phrase// /}" | sed 's/[][\\?()|!@+]/\\&/g')
-        [[ $squeezed == *$pattern* ]] || fail "the report lacks \"$phrase\"; OCR read:
-$(cat "$WINE_ROOT/report.txt")"
-    done
+    local got
+    got=$(log_report "$1")
+    [ "$got" = "$2" ] || fail "the report in $1 differs (< expected, > logged):
+$(diff <(echo "$2") <(echo "$got") || true)"
 }
 
 fail()  { echo "FAIL: $*" >&2; WINE_FAILED=1; exit 1; }

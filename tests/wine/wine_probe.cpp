@@ -200,9 +200,9 @@ namespace
         return wide;
     }
 
-    // Compares REG_SZ values, as this 32-bit program sees them (the view the installer writes
-    // in), with a list of UTF-8 "path NUL text NUL" records and prints every difference; exit 1
-    // when any value differs or is missing.
+    // Compares REG_SZ values (and REG_DWORD values, as their decimal text), as this 32-bit program
+    // sees them (the view the installer writes in), with a list of UTF-8 "path NUL text NUL"
+    // records and prints every difference; exit 1 when any value differs or is missing.
     int checkValues (const wchar_t* listFile)
     {
         auto handle = CreateFileW (listFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -231,8 +231,8 @@ namespace
 
             if (! queryValue (fields[i], false, type, text))
                 print (L"missing: " + fields[i]);
-            else if (type != REG_SZ)
-                print (L"not REG_SZ (type " + std::to_wstring (type) + L"): " + fields[i]);
+            else if (type != REG_SZ && type != REG_DWORD)
+                print (L"neither REG_SZ nor REG_DWORD (type " + std::to_wstring (type) + L"): " + fields[i]);
             else if (text != fields[i + 1])
                 print (L"differs: " + fields[i] + L"\n   read: [" + text + L"]\n  meant: [" + fields[i + 1] + L"]");
             else

@@ -38,6 +38,7 @@ blocker=$(wine_unix_path "$(probe folder desktop)\\Sorna.lnk")
 mkdir "$blocker"
 install_to_report
 rmdir "$blocker"
+expect_report "$(log_file install.log)" "$(completion_report "Failed to save shell link.")"
 expect_programs_intact "$(wine_unix_path "$program")"
 [ -z "$(find "$linked_temp" -mindepth 1)" ] || fail "the installer wrote below the linked TEMP:
 $(find "$linked_temp" -mindepth 1)"

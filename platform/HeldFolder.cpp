@@ -7,12 +7,22 @@ std::unique_ptr<HeldFolder> openTrustedFolder (const juce::File& folder, juce::S
 
 namespace
 {
-    juce::File fileSystemRoot (juce::File folder)
+    // The root of the file system a folder lies on: "/", "C:\" (which JUCE writes "C:") or
+    // "\\server\share\".
+    juce::File fileSystemRoot (const juce::File& folder)
     {
-        while (folder.getParentDirectory() != folder)
-            folder = folder.getParentDirectory();
+        const auto path = folder.getFullPathName();
+        const juce::String separator (juce::File::getSeparatorString());
 
-        return folder;
+        if (path.startsWith (separator + separator))
+        {
+            const auto share = path.fromFirstOccurrenceOf (separator + separator, false, false);
+            const auto server = share.upToFirstOccurrenceOf (separator, false, false);
+            const auto name = share.fromFirstOccurrenceOf (separator, false, false).upToFirstOccurrenceOf (separator, false, false);
+            return juce::File (separator + separator + server + separator + name + separator);
+        }
+
+        return juce::File (path.upToFirstOccurrenceOf (separator, true, false));
     }
 
     // Where the way down to a folder starts: the deepest trusted folder that holds it (or is it),

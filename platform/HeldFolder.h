@@ -13,8 +13,8 @@
 // A folder is reached from a trusted folder: one of the system's folders that the programs are
 // told to use (SpecialFolders::trusted()), taken as the system names it, or else the root of
 // the file system. Below it, a link at any name is refused: on Linux each name is opened with
-// O_NOFOLLOW; on Windows without following a reparse point, and the handle's final path must
-// be the path asked for.
+// O_NOFOLLOW; on Windows without following a reparse point, and the path the handle leads to in
+// the end must be the path asked for.
 class HeldFolder
 {
 public:

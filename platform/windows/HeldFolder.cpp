@@ -5,21 +5,28 @@
 #include <sddl.h>
 #include <winternl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // Every name is opened with NtCreateFile relative to the held folder's handle, without following
-// a reparse point, and the handle it gives must lead where the folder's own final path and the
-// name say: a link that the system resolves regardless (a Unix link under Wine) shows there.
+// a reparse point, and the handle it gives must lead where the folder's own place and the name
+// say: a link that the system resolves regardless (a Unix link under Wine) shows there.
 // Changes go through handles too: a file is renamed into place, and removed, through the handle
 // that was checked.
 struct HeldFolder::Native
 {
-    Native (HANDLE h, std::wstring path) : handle (h), finalPath (std::move (path)) {}
+    struct Place
+    {
+        DWORD volume = 0;
+        std::wstring path;
+    };
+
+    Native (HANDLE h, Place p) : handle (h), place (std::move (p)) {}
     ~Native()  { CloseHandle (handle); }
 
     const HANDLE handle;
-    const std::wstring finalPath;
+    const Place place;      // where the handle leads: see placeOf
 };
 
 namespace
@@ -74,31 +81,23 @@ namespace
         HANDLE handle = nullptr;
     };
 
-    // The path a handle leads to in the end, in the form "C:\a\b" or "\\server\share\a".
-    std::wstring finalPathOf (HANDLE handle)
+    // Where a handle leads in the end: the volume, and the path on it ("\a\b"), as the file system
+    // resolved every name on the way. (GetFinalPathNameByHandle would do, but Wine's fails for a
+    // path longer than MAX_PATH.)
+    using Place = HeldFolder::Native::Place;
+
+    std::optional<Place> placeOf (HANDLE handle)
     {
-        std::wstring path (MAX_PATH, L'\0');
+        BY_HANDLE_FILE_INFORMATION information {};
+        std::vector<char> buffer (sizeof (FILE_NAME_INFORMATION) + 32768 * sizeof (wchar_t));
+        IO_STATUS_BLOCK io {};
 
-        for (;;)
-        {
-            const auto length = GetFinalPathNameByHandleW (handle, path.data(), static_cast<DWORD> (path.size()),
-                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-            if (length == 0)
-                return {};
+        if (! GetFileInformationByHandle (handle, &information)
+             || ! NT_SUCCESS (NtQueryInformationFile (handle, &io, buffer.data(), static_cast<ULONG> (buffer.size()), FileNameInformation)))
+            return {};
 
-            if (length < path.size())
-            {
-                path.resize (length);
-                break;
-            }
-
-            path.resize (length + 1);
-        }
-
-        if (path.rfind (L"\\\\?\\UNC\\", 0) == 0)
-            return L"\\\\" + path.substr (8);
-
-        return path.rfind (L"\\\\?\\", 0) == 0 ? path.substr (4) : path;
+        const auto* name = reinterpret_cast<const FILE_NAME_INFORMATION*> (buffer.data());
+        return Place { information.dwVolumeSerialNumber, std::wstring (name->FileName, name->FileNameLength / sizeof (wchar_t)) };
     }
 
     std::wstring joined (const std::wstring& folder, const juce::String& name)
@@ -119,12 +118,13 @@ namespace
     }
 
     // Whether what handle holds is what stands at name in folder itself: no reparse point, and
-    // no link on the way that the system followed.
+    // no link that the system followed (a Unix link under Wine) on the way there.
     bool isReachedDirectly (HANDLE handle, const HeldFolder::Native& folder, const juce::String& name)
     {
         const auto attributes = attributesOf (handle);
+        const auto place = placeOf (handle);
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0
-            && samePath (finalPathOf (handle), joined (folder.finalPath, name));
+            && place && place->volume == folder.place.volume && samePath (place->path, joined (folder.place.path, name));
     }
 
     // A security descriptor from the rules, for the folders that are made with them.
@@ -256,8 +256,8 @@ namespace
 
     std::unique_ptr<HeldFolder> heldFolder (const juce::File& file, Handle handle)
     {
-        const auto path = finalPathOf (handle.handle);
-        return std::make_unique<HeldFolder> (file, std::make_unique<HeldFolder::Native> (handle.release(), path));
+        const auto place = placeOf (handle.handle);
+        return std::make_unique<HeldFolder> (file, std::make_unique<HeldFolder::Native> (handle.release(), place.value_or (Place())));
     }
 
     constexpr ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -272,7 +272,13 @@ HeldFolder::~HeldFolder() = default;
 
 std::unique_ptr<HeldFolder> openTrustedFolder (const juce::File& folder, juce::String& problem)
 {
-    Handle handle (CreateFileW (folder.getFullPathName().toWideCharPointer(), folderAccess, heldFolderSharing, nullptr,
+    // JUCE names a drive's root "C:", which Windows reads as the drive's current folder.
+    auto path = folder.getFullPathName();
+
+    if (path.length() == 2 && path[1] == ':')
+        path << "\\";
+
+    Handle handle (CreateFileW (path.toWideCharPointer(), folderAccess, heldFolderSharing, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 
     if (! handle)
@@ -600,7 +606,7 @@ HeldFolder::Removal HeldFolder::removeFolder (const juce::String& name) const
 
     // A folder that still holds something stays: the system would refuse it, but not every
     // file system says so before the handle closes.
-    HeldFolder folder (file.getChildFile (name), std::make_unique<Native> (handle.release(), std::wstring()));
+    HeldFolder folder (file.getChildFile (name), std::make_unique<Native> (handle.release(), Native::Place()));
 
     if (! folder.list().isEmpty())
         return Removal::notEmpty;

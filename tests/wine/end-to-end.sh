@@ -110,8 +110,11 @@ expect_equal "the record's SHA-256" "$(value "$uninstall\\InstallRecordSHA256")"
 # The size of what was placed, in KiB as a 32-bit number: the only form Programs and Features
 # reads.
 placed=$(grep -o ' size="[0-9]*"' "$record" | tr -dc '0-9\n' | awk '{ sum += $1 } END { print sum }')
+on_disk=$({ find "$content" "$(wine_unix_path "$program")" -type f ! -name InstallRecord.xml -printf '%s\n'
+            stat -c %s "$(wine_unix_path "${plugins}Sorna.dll")" "$(wine_unix_path "${vst3}Sorna.vst3")" \
+                       "$(wine_unix_path "$desktop\\Sorna.lnk")"; } | awk '{ sum += $1 } END { print sum }')
+expect_equal "bytes the record names" "$placed" "$on_disk"
 expect_equal "EstimatedSize" "$(probe reg "$uninstall\\EstimatedSize")" "REG_DWORD	$(( (placed + 1023) / 1024 ))"
-[ "$placed" -gt 40000000 ] || fail "the record names only $placed bytes"
 # The day of the installation, in the only form Programs and Features reads.
 date=$(value "$uninstall\\InstallDate")
 [[ $date =~ ^[0-9]{8}$ ]] && [ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] \

@@ -154,6 +154,7 @@ bool InstallJob::run()
     previous = InstallRecord::load (noRecord);
 
     placed = InstallRecord();
+    kept.clear();
     placed.programsFolder = folderOf (standaloneFolder);
     placed.contentFolder = folderOf (contentFolder);
 
@@ -222,7 +223,14 @@ bool InstallJob::run()
         return stopHere();
 
     if (standaloneFolder.length() >= 2)
-        saveRecord (whatIsThere());
+    {
+        auto record = whatIsThere();
+        removeWhatIsNoLongerPlaced (record);
+        saveRecord (record);
+
+        if (removeFoldersLeftEmpty (record))
+            saveRecord (record);
+    }
 
     progress.setStatusMessage ("Cleaning up files...");
 
@@ -240,6 +248,77 @@ void InstallJob::recordValues (const juce::StringPairArray& written)
 {
     for (auto& key : written.getAllKeys())
         placed.addValue (key, written[key]);
+}
+
+// What the previous installation placed and this one did not goes, each file only while it is
+// as it was placed, through its folder's handle: an older plug-in in a folder or format no
+// longer chosen, a file the new payload no longer has. What the user changed stays, and is
+// reported; what is in use stays too, in the record. Changed content that this run kept is the
+// user's, and stays without a word more.
+void InstallJob::removeWhatIsNoLongerPlaced (InstallRecord& record)
+{
+    if (! previous)
+        return;
+
+    for (auto& earlier : previous->files)
+    {
+        if (placed.findFile (earlier.file) != nullptr || kept.contains (earlier.file.getFullPathName()))
+            continue;
+
+        juce::String problem;
+        const auto folder = HeldFolder::open (earlier.file.getParentDirectory(), problem);
+
+        switch (folder != nullptr ? folder->removeFile (earlier.file.getFileName(),
+                                                        [&earlier] (juce::InputStream& bytes) { return earlier.matches (bytes); })
+                                  : HeldFolder::Removal::missing)
+        {
+            case HeldFolder::Removal::removed:
+            case HeldFolder::Removal::missing:
+                record.removeFile (earlier.file);
+                break;
+
+            case HeldFolder::Removal::changed:
+                kept.add (earlier.file.getFullPathName());
+                break;
+
+            case HeldFolder::Removal::link:
+            case HeldFolder::Removal::notOurs:
+            case HeldFolder::Removal::notEmpty:
+            case HeldFolder::Removal::failed:
+                errorText << "Failed to remove " << earlier.file.getFullPathName() << " of the earlier installation.\n";
+                break;
+        }
+    }
+}
+
+// The folders the previous installation made that nothing is left in now go, innermost first.
+// True when one went.
+bool InstallJob::removeFoldersLeftEmpty (InstallRecord& record)
+{
+    if (! previous)
+        return false;
+
+    auto made = previous->folders;
+    std::sort (made.begin(), made.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        return a.getFullPathName().length() > b.getFullPathName().length();
+    });
+
+    bool removedOne = false;
+
+    for (auto& folder : made)
+    {
+        juce::String problem;
+        const auto parent = HeldFolder::open (folder.getParentDirectory(), problem);
+
+        if (parent != nullptr && parent->removeFolder (folder.getFileName()) == HeldFolder::Removal::removed)
+        {
+            record.folders.removeAllInstancesOf (folder);
+            removedOne = true;
+        }
+    }
+
+    return removedOne;
 }
 
 // The record replaces the previous one once it is safely written; the previous file goes when
@@ -264,6 +343,17 @@ void InstallJob::saveRecord (const InstallRecord& record)
     }
 }
 
+bool InstallJob::isChangedContent (const HeldFolder& folder, const juce::String& name) const
+{
+    const auto* earlier = previous ? previous->findFile (folder.getFile().getChildFile (name)) : nullptr;
+
+    if (earlier == nullptr || earlier->role != InstallRecord::Role::content)
+        return false;
+
+    const auto bytes = folder.read (name);
+    return bytes != nullptr && ! earlier->matches (*bytes);
+}
+
 std::optional<InstallRecord::PlacedFile> InstallJob::payloadFile (const juce::String& entryName, const juce::File& placedAt,
                                                                   InstallRecord::Role role) const
 {
@@ -279,6 +369,14 @@ bool InstallJob::placeCopy (const HeldFolder& source, const HeldFolder& destinat
                             const juce::String& entryName, InstallRecord::Role role)
 {
     const auto file = payloadFile (entryName, destination.getFile().getChildFile (name), role);
+
+    // Content that the user changed since an earlier installation placed it is theirs now: it
+    // stays as it is, and no factory version is placed over it.
+    if (file && role == InstallRecord::Role::content && isChangedContent (destination, name))
+    {
+        kept.add (file->file.getFullPathName());
+        return true;
+    }
 
     // Content may be linked rather than copied: its sources are unpacked files that nothing
     // changes before they go. Other files are copies of their own, each in its folder.

@@ -54,6 +54,10 @@ public:
     // What the last run placed.
     const InstallRecord& getRecord() const  { return placed; }
 
+    // The files the user had changed since an earlier installation placed them, which the last
+    // run kept as they are: content it did not replace, and files it did not remove.
+    const juce::StringArray& getKeptFiles() const  { return kept; }
+
 private:
     bool stopRequested();
     bool stopHere();
@@ -69,6 +73,9 @@ private:
     void recordValues (const juce::StringPairArray& written);
     InstallRecord whatIsThere() const;
     void saveRecord (const InstallRecord& record);
+    void removeWhatIsNoLongerPlaced (InstallRecord& record);
+    bool removeFoldersLeftEmpty (InstallRecord& record);
+    bool isChangedContent (const HeldFolder& folder, const juce::String& name) const;
     void removeStandaloneFolderIfCreated();
     std::optional<InstallRecord::PlacedFile> payloadFile (const juce::String& entryName, const juce::File& placedAt,
                                                           InstallRecord::Role role) const;
@@ -85,4 +92,5 @@ private:
     juce::String standaloneFolder;
     std::optional<InstallRecord> previous;
     InstallRecord placed;
+    juce::StringArray kept;
 };

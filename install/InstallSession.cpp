@@ -108,6 +108,7 @@ InstallSession::Outcome InstallSession::install (const InstallOptions& options, 
     auto checked = options;
     checked.createdFolders = checks.created;
 
+    juce::StringArray kept;
     const auto ranToEnd = runJob ([&] (InstallProgress& progress)
     {
         LoggingProgress logged (progress, errorText, log);
@@ -115,6 +116,7 @@ InstallSession::Outcome InstallSession::install (const InstallOptions& options, 
         log.write ("    Content folder: " + job.getContentFolder());
         const auto ran = job.run();
         logged.endStep();
+        kept = job.getKeptFiles();
         return ran;
     });
 
@@ -124,7 +126,7 @@ InstallSession::Outcome InstallSession::install (const InstallOptions& options, 
         return { Outcome::Kind::cancelled, {}, {}, ExitCodes::cancelled };
     }
 
-    const auto message = completionMessage (errorText);
+    const auto message = completionMessage (errorText, kept);
     log.writeReport (completionTitle(), message);
     return { Outcome::Kind::finished, completionTitle(), message,
              errorText.isEmpty() ? ExitCodes::installed : ExitCodes::installedWithFailures };
@@ -135,8 +137,9 @@ juce::String InstallSession::completionTitle()
     return "Installation Complete";
 }
 
-juce::String InstallSession::completionMessage (const juce::String& errorText)
+juce::String InstallSession::completionMessage (const juce::String& errorText, const juce::StringArray& kept)
 {
     return "Thank you for installing " + juce::String (Product::name) + "!\n"
-           + (errorText.isNotEmpty() ? "The following errors occurred during installation:\n" + errorText : juce::String());
+           + (errorText.isNotEmpty() ? "The following errors occurred during installation:\n" + errorText : juce::String())
+           + (kept.isEmpty() ? juce::String() : "These files you changed were kept as they are:\n" + kept.joinIntoString ("\n") + "\n");
 }

@@ -40,7 +40,8 @@ namespace InstallSession
     Outcome install (const InstallOptions& options, InstallProperties& properties, juce::String& errorText,
                      const JobRunner& runJob, RunLog& log);
 
-    // The completion box: its title, and its message for the job's failure lines.
+    // The completion box: its title, and its message for the job's failure lines and the files
+    // the user had changed that it kept as they are, one line each.
     juce::String completionTitle();
-    juce::String completionMessage (const juce::String& errorText);
+    juce::String completionMessage (const juce::String& errorText, const juce::StringArray& kept = {});
 }

@@ -30,6 +30,26 @@ juce::MemoryBlock PayloadCheck::entryBytes (const juce::String& entryName) const
     return bytes;
 }
 
+juce::MemoryBlock PayloadCheck::variant (const std::map<juce::String, juce::String>& replaced, const juce::StringArray& removed) const
+{
+    juce::ZipFile::Builder builder;
+
+    for (auto& entry : directory.getEntries())
+    {
+        if (entry.filename.endsWithChar ('/') || removed.contains (entry.filename))
+            continue;
+
+        const auto found = replaced.find (entry.filename);
+        const auto bytes = found != replaced.end() ? juce::MemoryBlock (found->second.toRawUTF8(), found->second.getNumBytesAsUTF8())
+                                                   : entryBytes (entry.filename);
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), 0, entry.filename, entry.fileTime);
+    }
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
 int PayloadCheck::countFilesBelow (const juce::String& folderEntry) const
 {
     return fileEntriesBelow (folderEntry).size();

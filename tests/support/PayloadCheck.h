@@ -2,6 +2,8 @@
 
 #include "install/ZipDirectory.h"
 
+#include <map>
+
 struct InstallOptions;
 
 // Compares installed files with the entries of the payload they came from, read as the
@@ -20,6 +22,10 @@ public:
 
     // The names of those entries, in the archive's order.
     juce::StringArray fileEntriesBelow (const juce::String& folderEntry) const;
+
+    // Another payload: these files' entries hold the texts given, those removed are left out,
+    // the rest as they are (stored, without folder entries).
+    juce::MemoryBlock variant (const std::map<juce::String, juce::String>& replaced, const juce::StringArray& removed) const;
 
     // Every file below folderEntry has a byte-identical twin below installedFolder; returns
     // the names of those that are missing or differ.

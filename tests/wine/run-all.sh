@@ -48,6 +48,7 @@ run_wine_test wine-fit-screen-small "$here/fit-screen.sh" small
 run_wine_test wine-round-trip "$here/round-trip.sh" plain
 run_wine_test wine-round-trip-non-ascii "$here/round-trip.sh" intl
 run_wine_test wine-round-trip-held-file "$here/round-trip.sh" held
+run_wine_test wine-reinstall "$here/reinstall.sh"
 # Needs no Wine: the icons as Debian's icoutils read them.
 run_test icons "$here/icons.sh"
 # Last: it builds the installer signed, then unsigned again, in the same build folder. Its

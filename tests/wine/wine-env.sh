@@ -110,12 +110,15 @@ wine_unix_path()
     echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
 }
 
-# Waits up to $2 seconds for a visible window titled $1; prints its id.
+# Waits up to $2 seconds for a visible window titled exactly $1; prints its id.
 wait_for_window()
 {
-    local title=$1 seconds=${2:-60} id
+    local title=$1 seconds=${2:-60} id pattern
+    # xdotool takes a regular expression, in which every character of the title is literal
+    # (a preset's name may hold any of them).
+    pattern=$(printf '%s' "$title" | sed 's/[][\\^$.|?*+(){}]/\\&/g')
     for _ in $(seq $((seconds * 5))); do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sed -n 1p || true)
+        id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | sed -n 1p || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.2
     done

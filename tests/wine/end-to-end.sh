@@ -48,10 +48,7 @@ temp=$(probe folder temp)
 appdata=$(probe folder appdata)
 
 started=$(date +%s)
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 2
+start_installer
 save_window_picture "$window" "$WINE_ROOT/before.png"
 click_accept_and_install "$window"
 report=$(wait_for_window "Installation Complete" 300) || fail "no completion box"

@@ -30,10 +30,7 @@ on_screen() # window what
         || fail "$2 at ($X, $Y), $WIDTH x $HEIGHT, is not wholly on the $WINE_SCREEN screen"
 }
 
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 1
+start_installer
 on_screen "$window" "the installer's window"
 x=$X y=$Y width=$WIDTH height=$HEIGHT
 save_window_picture "$window" "$WINE_ROOT/window.png"

@@ -14,10 +14,7 @@ program+='\'
 reg_set 'HKCU\Software\Kestrune\Sorna' InstallDir "$program"
 wineserver -w
 
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-installer=$!
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 1
+start_installer
 click_accept_and_install "$window"
 
 # Either the folder check refuses the folder, or the installation runs to its report.

@@ -224,15 +224,22 @@ use_non_ascii_folders()
     plugins='C:\Plug-ins Ñandú\VST Ёлка\'
 }
 
-# Runs one installation as a user would: starts the installer ($1, else $SORNA_INSTALLER_EXE;
-# Wine's messages go to $2, else nowhere), then accept_and_complete.
-install_to_report()
+# Starts the installer ($1, else $SORNA_INSTALLER_EXE; Wine's messages go to $2, else nowhere)
+# and waits until its window shows and has drawn itself: sets installer (the process) and
+# window (the window's id).
+start_installer()
 {
-    local installer window
     wine "${1:-$SORNA_INSTALLER_EXE}" >/dev/null 2>"${2:-/dev/null}" &
     installer=$!
     window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-    sleep 1
+    sleep 2
+}
+
+# Runs one installation as a user would: start_installer, then accept_and_complete.
+install_to_report()
+{
+    local installer window
+    start_installer "$@"
     accept_and_complete "$window" "$installer"
 }
 

@@ -13,7 +13,8 @@
 // install targets and the installation job.
 class InstallerComponent : public juce::Component,
                            public juce::Button::Listener,
-                           public juce::ComboBox::Listener
+                           public juce::ComboBox::Listener,
+                           private juce::FocusChangeListener
 {
 public:
     InstallerComponent();
@@ -60,12 +61,21 @@ public:
     static juce::String versionLine();
 
 private:
+    // Keeps the control that takes the keyboard focus in view when it is a scrolled-away row's.
+    void globalFocusChanged (juce::Component* focused) override;
+
+    void addRowPressed();
+    void scrollRowsToShow (juce::Rectangle<int> areaInRows);
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
     void loadStandaloneFolder();
     void loadPluginFolders();
     void completionReport();
 
     ScreenArtwork artwork;
+    // The plug-in rows and their "+" live in a view of their own, which scrolls once there are
+    // more rows than the screen can show beside a readable licence.
+    juce::Viewport rowsView;
+    juce::Component rows;
     juce::OwnedArray<PluginFolderRow> pluginRows;
     juce::TextEditor licenceView;
     juce::TextEditor standaloneFolderEditor;

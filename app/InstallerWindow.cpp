@@ -42,6 +42,11 @@ InstallerWindow::~InstallerWindow()
     lookAndFeel.reset();
 }
 
+void InstallerWindow::focusGained (FocusChangeType)
+{
+    content->getInstallButton().grabKeyboardFocus();
+}
+
 void InstallerWindow::closeButtonPressed()
 {
     if (InstallerComponent::abortQuestion (this))

@@ -35,6 +35,10 @@ InstallerComponent::InstallerComponent()
 
     standaloneFolderEditor.setTextToShowWhenEmpty ("programs directory", ScreenLayout::greyText);
 
+    // Esc reaches the screen from the text fields too, for the abort question.
+    standaloneFolderEditor.setEscapeAndReturnKeysConsumed (false);
+    licenceView.setEscapeAndReturnKeysConsumed (false);
+
     licenceView.setReadOnly (true);
     licenceView.setMultiLine (true, true);
     licenceView.setScrollbarsShown (true);
@@ -83,6 +87,7 @@ PluginFolderRow& InstallerComponent::addPluginFolderRow (const juce::String& hin
 {
     auto* row = pluginRows.add (new PluginFolderRow (hint, formatId, artwork.getFolderIcon()));
     row->addTo (rows, *this, *this);
+    row->folderEditor->setEscapeAndReturnKeysConsumed (false);
     row->setNumber (pluginRows.size());
     resized();
     return *row;
@@ -156,8 +161,7 @@ void InstallerComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &cancelButton)
     {
-        if (abortQuestion (this))
-            quitApplication();
+        askToAbort();
     }
     else if (button == &installButton)
     {
@@ -188,6 +192,27 @@ void InstallerComponent::addRowPressed()
     scrollRowsToShow (addRowButton.getBounds());
 }
 
+bool InstallerComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::spaceKey)
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (getCurrentlyFocusedComponent());
+            button != nullptr && isParentOf (button) && button->isEnabled())
+        {
+            button->triggerClick();
+            return true;
+        }
+    }
+
+    if (key == juce::KeyPress::escapeKey)
+    {
+        askToAbort();
+        return true;
+    }
+
+    return false;
+}
+
 void InstallerComponent::globalFocusChanged (juce::Component* focused)
 {
     if (focused != nullptr && rows.isParentOf (focused))
@@ -203,6 +228,12 @@ void InstallerComponent::scrollRowsToShow (juce::Rectangle<int> areaInRows)
         rowsView.setViewPosition (0, areaInRows.getY());
     else if (areaInRows.getBottom() > top + height)
         rowsView.setViewPosition (0, areaInRows.getBottom() - height);
+}
+
+void InstallerComponent::askToAbort()
+{
+    if (abortQuestion (this))
+        quitApplication();
 }
 
 void InstallerComponent::comboBoxChanged (juce::ComboBox* box)

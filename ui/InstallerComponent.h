@@ -25,6 +25,10 @@ public:
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
 
+    // Space presses the focused button, as Return does; Esc asks the abort question, as
+    // "Cancel" does.
+    bool keyPressed (const juce::KeyPress& key) override;
+
     PluginFolderRow& addPluginFolderRow (const juce::String& hint, int formatId);
 
     // Asks whether to abort the installation; true when the user chose "Abort".
@@ -65,6 +69,7 @@ private:
     void globalFocusChanged (juce::Component* focused) override;
 
     void addRowPressed();
+    void askToAbort();
     void scrollRowsToShow (juce::Rectangle<int> areaInRows);
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
     void loadStandaloneFolder();

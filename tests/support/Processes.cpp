@@ -47,7 +47,11 @@ void pressKey (const juce::String& windowId, const juce::String& key)
 {
     juce::Thread::sleep (300);
     runProcess ({ "xdotool", "windowfocus", "--sync", windowId }, 10000);
-    runProcess ({ "xdotool", "key", "--window", windowId, key }, 10000);
+    // Typed as the keyboard types, into the window that has the focus: told to aim at a window,
+    // xdotool sends the key's release as a made-up event once the key has opened another window
+    // (Esc opening a box), the server then holds the key down, and the program takes every
+    // further key for that one.
+    runProcess ({ "xdotool", "key", key }, 10000);
 }
 
 void typeText (const juce::String& windowId, const juce::String& text)

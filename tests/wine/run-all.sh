@@ -46,8 +46,9 @@ run_wine_test wine-fit-screen-small "$here/fit-screen.sh" small
 run_wine_test wine-round-trip "$here/round-trip.sh" plain
 run_wine_test wine-round-trip-non-ascii "$here/round-trip.sh" intl
 run_wine_test wine-round-trip-held-file "$here/round-trip.sh" held
-# Needs no Wine: the icons as Debian's icoutils read them.
+# Need no Wine: the icons as Debian's icoutils read them, and the DLLs the programs import.
 run_test icons "$here/icons.sh"
+run_test imports "$here/imports.sh"
 # It builds the installer signed and unsigned in a build folder of its own. Its start-up of
 # the signed installer under Wine is skipped where Wine cannot run.
 run_test wine-signing "$here/signing.sh"

@@ -58,6 +58,31 @@ TEST_F (WindowFixture, WindowHasItsFixedTitleSizeAndButtons)
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &window->getLookAndFeel());
 }
 
+TEST_F (WindowFixture, TheTitleBarShowsTheProductIconTheBuildDrew)
+{
+    const auto block = BinaryResources::windowIcon();
+    const auto icon = juce::ImageFileFormat::loadFrom (block.data, block.size);
+    ASSERT_EQ (icon.getBounds(), Rectangle<int> (32, 32));
+    EXPECT_EQ (icon.getPixelAt (16, 16).getAlpha(), 255);
+
+    // The icon's tile is the only thing in the title bar with a blue tinge (its greys lean
+    // blue; the bar, its text and its buttons do not).
+    const auto tintedPixels = [this]
+    {
+        const auto bar = window->createComponentSnapshot ({ 0, 0, window->getWidth(), window->getTitleBarHeight() }, false);
+        int tinted = 0;
+        for (int y = 0; y < bar.getHeight(); ++y)
+            for (int x = 0; x < bar.getWidth(); ++x)
+                if (const auto c = bar.getPixelAt (x, y); c.getBlue() >= c.getRed() + 4)
+                    ++tinted;
+        return tinted;
+    };
+
+    EXPECT_GT (tintedPixels(), 20);
+    window->setIcon ({});
+    EXPECT_EQ (tintedPixels(), 0);
+}
+
 TEST_F (WindowFixture, ControlsSitAtTheWorkedLayout)
 {
     for (int i = 0; i < 3; ++i)

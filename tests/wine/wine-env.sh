@@ -163,8 +163,10 @@ click_accept_and_install()
 {
     local window=$1 before _ __ scaled WINDOW X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    # (310, 623, 317, 35) of the screen, below the 26-pixel title bar and the 1-pixel border.
-    scaled=$(awk -v w="$WIDTH" 'BEGIN { s = w / 800; printf "%d %d", (1 + 310 + 158) * s + 0.5, (26 + 623 + 17) * s + 0.5 }')
+    # (310, 623, 317, 35) of the screen, below the 26-pixel title bar and the 1-pixel border of
+    # the 800 x 720 window; counted from the window's bottom, where it stays when "+" made the
+    # window taller.
+    scaled=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; printf "%d %d", (1 + 310 + 158) * s + 0.5, h - (720 - (26 + 623 + 17)) * s + 0.5 }')
     before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
     for _ in 1 2 3; do
         xdotool mousemove --window "$window" $scaled click 1
@@ -174,6 +176,19 @@ click_accept_and_install()
         done
     done
     fail "clicking \"Accept and install\" opened no window"
+}
+
+# Gives the window $1 the keyboard and types the keys that follow (xdotool's names: "Return",
+# "Tab") into it, one after the other.
+press_keys()
+{
+    local window=$1 key
+    shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    for key in "$@"; do
+        sleep 0.5
+        xdotool key "$key"
+    done
 }
 
 # Saves a picture of the window $1 as the file $2.

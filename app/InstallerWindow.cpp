@@ -1,14 +1,8 @@
 #include "app/InstallerWindow.h"
 #include "product/Product.h"
 #include "look/InstallerLookAndFeel.h"
+#include "resources/BinaryResources.h"
 #include "ui/InstallerComponent.h"
-
-namespace juce
-{
-    // JUCE's own: the icon the system shows for a file, a program's first icon resource on
-    // Windows; none on Linux.
-    Image juce_createIconForFile (const File& file);
-}
 
 InstallerWindow::InstallerWindow()
     : DocumentWindow (juce::String (Product::name) + " demo - Installer",
@@ -27,8 +21,10 @@ InstallerWindow::InstallerWindow()
     setResizable (false, false);
     setTitleBarHeight (titleBarHeight);
 
-    // The program's icon beside the title, where a native title bar would show it.
-    setIcon (juce::juce_createIconForFile (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
+    // The product's icon beside the title, where a native title bar would show it; on Linux
+    // the window manager gets it too.
+    const auto icon = BinaryResources::windowIcon();
+    setIcon (juce::ImageCache::getFromMemory (icon.data, static_cast<int> (icon.size)));
 
     content = std::make_unique<InstallerComponent>();
     setContentNonOwned (content.get(), false);
@@ -40,6 +36,11 @@ InstallerWindow::~InstallerWindow()
     content.reset();
     setLookAndFeel (nullptr);
     lookAndFeel.reset();
+}
+
+void InstallerWindow::focusGained (FocusChangeType)
+{
+    content->getInstallButton().grabKeyboardFocus();
 }
 
 void InstallerWindow::closeButtonPressed()

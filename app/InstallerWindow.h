@@ -21,6 +21,10 @@ public:
 
     void closeButtonPressed() override;
 
+    // The window hands the keyboard focus it receives to "Accept and install", as a dialog
+    // gives it to its default button: keys work from the first moment, without a click.
+    void focusGained (FocusChangeType cause) override;
+
     InstallerComponent& getScreen() { return *content; }
 
 private:

@@ -54,42 +54,49 @@ find_library(SORNA_JPEG_LIBRARY NAMES jpeg PATHS ${SORNA_MINGW_PREFIX}/lib NO_DE
 find_library(SORNA_ZLIB_LIBRARY NAMES libz.a z REQUIRED)
 
 # Every system DLL but the C runtime and kernel32 is delay-loaded: a program imports no other
-# DLL when it starts, and platform/windows/SystemDllsOnly.cpp loads each one from the system
-# folder when it is first used, so that the DLLs these import come from there too. Their
-# delay-import libraries are made from mingw's import libraries, once per build folder.
+# DLL when it starts, and platform/windows/SystemDllsOnly.cpp (linked into each program of ours
+# by sorna_windows_program) loads each one from the system folder when it is first used, so that
+# the DLLs these import come from there too. Their delay-import libraries are made from mingw's
+# import libraries, and made again whenever dlltool or an import library changes (a mingw
+# update), which also makes CMake configure again.
 set(sorna_delay_loaded_dlls advapi32 comdlg32 dxgi gdi32 imm32 ole32 oleaut32 shell32 shlwapi user32
                             version wininet winmm ws2_32)
 find_program(SORNA_NM ${SORNA_MINGW_TRIPLET}-nm REQUIRED)
 find_program(SORNA_DLLTOOL ${SORNA_MINGW_TRIPLET}-dlltool REQUIRED)
+execute_process(COMMAND ${SORNA_DLLTOOL} --version OUTPUT_VARIABLE dlltool_version COMMAND_ERROR_IS_FATAL ANY)
 set(delay_folder ${CMAKE_BINARY_DIR}/delay-import)
 set(sorna_delay_import_libraries)
-set(delay_stub_references "")
 foreach(dll IN LISTS sorna_delay_loaded_dlls)
     find_library(SORNA_IMPORT_LIBRARY_${dll} NAMES lib${dll}.a REQUIRED)
-    # Every function the import library offers, as "Name@bytes" for dlltool, which imports it
-    # by its plain name (--kill-at).
-    execute_process(COMMAND ${SORNA_NM} ${SORNA_IMPORT_LIBRARY_${dll}} OUTPUT_VARIABLE symbols
-                    COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCHALL "[0-9a-f]+ I __imp__[^\n]+" imports "${symbols}")
-    list(TRANSFORM imports REPLACE "^[0-9a-f]+ I __imp__" "")
-    list(REMOVE_DUPLICATES imports)
-    list(SORT imports)
-    list(JOIN imports "\n    " exports)
-    list(TRANSFORM imports PREPEND "    .long _")
-    list(JOIN imports "\n" references)
-    string(APPEND delay_stub_references "${references}\n")
-    if(NOT EXISTS ${delay_folder}/lib${dll}-delay.a)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SORNA_IMPORT_LIBRARY_${dll}} ${SORNA_DLLTOOL})
+    file(SHA256 ${SORNA_IMPORT_LIBRARY_${dll}} import_library_hash)
+    set(key "${dlltool_version}${SORNA_IMPORT_LIBRARY_${dll}} ${import_library_hash}\n")
+    set(made "")
+    if(EXISTS ${delay_folder}/${dll}.key AND EXISTS ${delay_folder}/lib${dll}-delay.a)
+        file(READ ${delay_folder}/${dll}.key made)
+    endif()
+    if(NOT made STREQUAL key)
+        # Every function the import library offers, as "Name@bytes" for dlltool, which imports it
+        # by its plain name (--kill-at).
+        execute_process(COMMAND ${SORNA_NM} ${SORNA_IMPORT_LIBRARY_${dll}} OUTPUT_VARIABLE symbols
+                        COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX MATCHALL "[0-9a-f]+ I __imp__[^\n]+" imports "${symbols}")
+        list(TRANSFORM imports REPLACE "^[0-9a-f]+ I __imp__" "")
+        list(REMOVE_DUPLICATES imports)
+        list(SORT imports)
+        list(JOIN imports "\n    " exports)
         file(WRITE ${delay_folder}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n    ${exports}\n")
+        file(REMOVE ${delay_folder}/lib${dll}-delay.a)
         execute_process(COMMAND ${SORNA_DLLTOOL} --input-def ${dll}.def --dllname ${dll}.dll --kill-at
                                 --output-delaylib lib${dll}-delay.a
                         WORKING_DIRECTORY ${delay_folder} COMMAND_ERROR_IS_FATAL ANY)
+        file(WRITE ${delay_folder}/${dll}.key "${key}")
     endif()
     list(APPEND sorna_delay_import_libraries ${delay_folder}/lib${dll}-delay.a)
 endforeach()
-# ld drops the stub that a delay-loaded function's address slot starts out pointing at, unless
-# something names the stub itself: this list names them all.
-file(CONFIGURE OUTPUT ${delay_folder}/stubs.s CONTENT "    .section .rdata,\"dr\"\n${delay_stub_references}")
-set(sorna_delay_stub_references ${delay_folder}/stubs.s)
+# Every program is linked through cmake/link-with-delay-stubs.sh, which keeps the code that loads
+# a delay-loaded DLL on first use for each function the program takes from one (ld would drop it).
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/link-with-delay-stubs.sh ${CMAKE_ASM_COMPILER})
 
 function(sorna_juce_windows_libraries)
     foreach(part core gui)
@@ -149,7 +156,8 @@ add_custom_command(OUTPUT ${SORNA_ICON} ${SORNA_SMALL_ICON}
 add_custom_target(sorna_icons DEPENDS ${SORNA_ICON} ${SORNA_SMALL_ICON})
 
 # A Windows program of ours: its manifest, icon and version information, configured from the
-# product's facts, and the GUI subsystem.
+# product's facts, the GUI subsystem, the rule that loads DLLs from the system folder only, and
+# its signature.
 function(sorna_windows_program target)
     set(resources ${CMAKE_BINARY_DIR}/resources/windows)
     configure_file(${CMAKE_SOURCE_DIR}/resources/windows/${target}.manifest.in ${resources}/${target}.manifest @ONLY)
@@ -159,5 +167,7 @@ function(sorna_windows_program target)
         OBJECT_DEPENDS "${resources}/${target}.manifest;${SORNA_ICON};${SORNA_SMALL_ICON}")
     add_dependencies(${target} sorna_icons)
     target_link_options(${target} PRIVATE -mwindows)
+    # DLLs from the system folder only (platform/windows/SystemDllsOnly.cpp).
+    target_link_libraries(${target} PRIVATE sorna_system_dlls_only)
     sorna_sign(${target})
 endfunction()

@@ -2,6 +2,21 @@
 
 #include <map>
 
+namespace
+{
+    // Windows opens a device for these names, with any extension ("nul.txt" too), in any folder.
+    bool isDeviceName (const juce::String& component)
+    {
+        const auto base = component.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+
+        if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+            return true;
+
+        return (base.startsWith ("COM") || base.startsWith ("LPT"))
+               && base.length() == 4 && base.getLastCharacter() >= '1' && base.getLastCharacter() <= '9';
+    }
+}
+
 juce::String EntryNames::unsafeReason (const juce::String& name)
 {
     if (name.isEmpty())
@@ -26,6 +41,17 @@ juce::String EntryNames::unsafeReason (const juce::String& name)
     // "." could make an entry the unpacking folder itself.
     if (components.contains ("."))
         return quoted + " names a folder \".\"";
+
+    // Windows cannot create these: it drops a closing dot or blank (so two names could meet as
+    // one), and opens a device instead of a file of a reserved name.
+    for (const auto& component : components)
+    {
+        if (component.endsWithChar ('.') || component.endsWithChar (' '))
+            return quoted + " has a name that ends in a dot or blank (" + component.quoted() + "), which Windows cannot create";
+
+        if (isDeviceName (component))
+            return quoted + " uses " + component.quoted() + ", a device name on Windows";
+    }
 
     return {};
 }

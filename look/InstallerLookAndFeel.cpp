@@ -30,6 +30,31 @@ namespace
         outline.addRoundedRectangle (x, y, w, h, 1.0f);
         g.strokePath (outline, PathStrokeType (1.0f), AffineTransform::translation (-0.5f, -0.5f));
     }
+
+    // A box that keys answer as a dialog's: Return and Space press the focused button, and only
+    // that one. JUCE's own box ignores Space, and makes Return a shortcut of its first button
+    // as well, which fires as the key comes up whatever has the focus: with "Cancel" focused,
+    // one Return would press both, and the first to arrive would win.
+    class KeyboardAlertWindow : public AlertWindow
+    {
+    public:
+        using AlertWindow::AlertWindow;
+
+        bool keyPressed (const KeyPress& key) override
+        {
+            if (key == KeyPress::spaceKey || key == KeyPress::returnKey)
+            {
+                if (auto* button = dynamic_cast<Button*> (getCurrentlyFocusedComponent());
+                    button != nullptr && isParentOf (button))
+                {
+                    button->triggerClick();
+                    return true;
+                }
+            }
+
+            return AlertWindow::keyPressed (key);
+        }
+    };
 }
 
 const Colour InstallerLookAndFeel::lightTextGrey { 0xffb3b3b3 };
@@ -201,6 +226,14 @@ void InstallerLookAndFeel::drawTextEditorOutline (Graphics& g, int width, int he
     g.drawRect (0, 0, width, height);
 
     drawBevel (g, 0, 0, width, height + 2, 3, shadow, shadow, false);
+
+    // A focused read-only text (the licence) keeps its plain outline, with the focus colour
+    // just inside it, where the keys that scroll it now go.
+    if (textEditor.isReadOnly() && textEditor.hasKeyboardFocus (true))
+    {
+        g.setColour (textEditor.findColour (TextEditor::focusedOutlineColourId));
+        g.drawRect (1, 1, width - 2, height - 2);
+    }
 }
 
 //==============================================================================
@@ -338,6 +371,40 @@ void InstallerLookAndFeel::drawAlertBox (Graphics& g, AlertWindow& alert,
     g.drawRect (0, 0, alert.getWidth(), alert.getHeight());
 }
 
+AlertWindow* InstallerLookAndFeel::createAlertWindow (const String& title, const String& message,
+                                                     const String& button1, const String& button2,
+                                                     const String& button3, MessageBoxIconType iconType,
+                                                     int numButtons, Component* associatedComponent)
+{
+    auto* box = new KeyboardAlertWindow (title, message, iconType, associatedComponent);
+
+    // A single button answers Return and Esc alike; otherwise each button its first letter,
+    // and the last one Esc.
+    if (numButtons == 1)
+    {
+        box->addButton (button1, 0, KeyPress (KeyPress::escapeKey), KeyPress (KeyPress::returnKey));
+        return box;
+    }
+
+    const auto letter = [] (const String& text) { return KeyPress ((int) CharacterFunctions::toLowerCase (text[0]), 0, 0); };
+    const auto firstLetter = letter (button1);
+    const auto secondLetter = letter (button2) == firstLetter ? KeyPress() : letter (button2);
+
+    if (numButtons == 2)
+    {
+        box->addButton (button1, 1, firstLetter);
+        box->addButton (button2, 0, KeyPress (KeyPress::escapeKey), secondLetter);
+    }
+    else
+    {
+        box->addButton (button1, 1, firstLetter);
+        box->addButton (button2, 2, secondLetter);
+        box->addButton (button3, 0, KeyPress (KeyPress::escapeKey));
+    }
+
+    return box;
+}
+
 //==============================================================================
 void InstallerLookAndFeel::drawMenuBarBackground (Graphics& g, int, int, bool, MenuBarComponent&)
 {
@@ -369,8 +436,23 @@ void InstallerLookAndFeel::drawComboBox (Graphics& g, int width, int height, boo
     g.setColour (greyLevel (0.64f));
     g.strokePath (chevron, PathStrokeType (1.0f), AffineTransform::translation (0.5f, 0.5f));
 
-    g.setColour (outlineBlue.darker (0.3f));
+    g.setColour (box.hasKeyboardFocus (true) ? box.findColour (TextEditor::focusedOutlineColourId)
+                                             : outlineBlue.darker (0.3f));
     g.drawRect (0, 0, width, height);
+}
+
+//==============================================================================
+void InstallerLookAndFeel::drawImageButton (Graphics& g, Image* image, int imageX, int imageY, int imageW, int imageH,
+                                            const Colour& overlayColour, float imageOpacity, ImageButton& button)
+{
+    LookAndFeel_V3::drawImageButton (g, image, imageX, imageY, imageW, imageH, overlayColour, imageOpacity, button);
+
+    // An image has no outline of its own to light up: a focused one gets the editors' focus frame.
+    if (button.hasKeyboardFocus (true))
+    {
+        g.setColour (button.findColour (TextEditor::focusedOutlineColourId));
+        g.drawRect (button.getLocalBounds());
+    }
 }
 
 //==============================================================================

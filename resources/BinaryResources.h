@@ -17,4 +17,5 @@ namespace BinaryResources
     Block backgroundTile();
     Block folderIcon();
     Block licence();
+    Block windowIcon();     // drawn by the build (cmake/Resources.cmake)
 }

@@ -46,5 +46,12 @@ juce::String DefaultFolders::vst3Folder (int format)
     if (format != vst3_32 && format != vst3_64)
         return {};
 
+   #if JUCE_WINDOWS
     return juce::String ("C:\\Program Files") + (format == vst3_32 ? " (x86)" : "") + "\\Common Files\\VST3\\";
+   #else
+    // Linux has one program files folder for both bitnesses, so both share one VST3 folder in it
+    // (their plug-in files have different names). An absolute path: Windows' texts would be
+    // relative ones here, made in whatever folder the installer was started from.
+    return FolderText::forDisplay (SpecialFolders::programFiles().getFullPathName() + "/Common Files/VST3/");
+   #endif
 }

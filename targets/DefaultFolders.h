@@ -4,7 +4,7 @@
 
 // The folders the screen offers when nothing is remembered, worked out from the machine, and
 // the fixed folder that a VST3 format brings with it. Texts are for display (forward slashes)
-// except the VST3 folders, which keep their backslashes.
+// except Windows' VST3 folders, which keep their backslashes.
 namespace DefaultFolders
 {
     // The program files folder + "/Kestrune/Sorna".
@@ -16,6 +16,7 @@ namespace DefaultFolders
     juce::String pluginFolder();
 
     // "C:\Program Files (x86)\Common Files\VST3\" for VST3 32-bit, "C:\Program Files\Common
-    // Files\VST3\" for VST3 64-bit, whatever the machine; empty for every other format.
+    // Files\VST3\" for VST3 64-bit, whatever the machine; on Linux "~/.local/opt/Common Files/VST3/"
+    // (in the program files folder) for both; empty for every other format.
     juce::String vst3Folder (int format);
 }

@@ -3,8 +3,10 @@
 //   make_images <resources folder>
 // With --icons it draws the product's icon instead, as two Windows icon files: one with every
 // usual size from 16 to 256 pixels, one with the small sizes that title bars show. The build
-// runs it for every Windows program.
+// runs it for every Windows program. With --window-icon it draws the icon the installer's window
+// shows beside its title, on every platform: 32 pixels, as a PNG that the build links in.
 //   make_images --icons <icon.ico> <small-icon.ico>
+//   make_images --window-icon <icon.png>
 
 #include "product/Product.h"
 
@@ -225,10 +227,22 @@ int main (int argc, char** argv)
         return ok ? 0 : 1;
     }
 
+    if (argc == 3 && String (argv[1]) == "--window-icon")
+    {
+        const auto file = File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+        const bool ok = save (productIcon (32), file);
+
+        if (! ok)
+            std::cerr << "could not write the window icon " << argv[2] << "\n";
+
+        return ok ? 0 : 1;
+    }
+
     if (argc != 2)
     {
         std::cerr << "usage: make_images <resources folder>\n"
-                     "       make_images --icons <icon.ico> <small-icon.ico>\n";
+                     "       make_images --icons <icon.ico> <small-icon.ico>\n"
+                     "       make_images --window-icon <icon.png>\n";
         return 2;
     }
     const File folder (File::getCurrentWorkingDirectory().getChildFile (argv[1]));

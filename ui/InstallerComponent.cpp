@@ -15,16 +15,25 @@ namespace
 InstallerComponent::InstallerComponent()
     : quitApplication ([] { juce::JUCEApplicationBase::getInstance()->systemRequestedQuit(); })
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &licenceView, &cancelButton, &installButton, &addRowButton,
+    for (auto* c : std::initializer_list<juce::Component*> { &licenceView, &cancelButton, &installButton, &rowsView,
                                                              &standaloneFolderEditor, &standaloneBrowseButton,
                                                              &standaloneLabel, &pluginLabel, &shortcutToggle, &shortcutLabel })
         addAndMakeVisible (c);
+
+    rowsView.setViewedComponent (&rows, false);
+    rowsView.setScrollBarsShown (true, false);
+    rowsView.setWantsKeyboardFocus (false);
+    rows.addAndMakeVisible (addRowButton);
 
     for (auto* b : std::initializer_list<juce::Button*> { &cancelButton, &installButton, &addRowButton,
                                                           &standaloneBrowseButton, &shortcutToggle })
         b->addListener (this);
 
     standaloneFolderEditor.setTextToShowWhenEmpty ("programs directory", ScreenLayout::greyText);
+
+    // Esc reaches the screen from the text fields too, for the abort question.
+    standaloneFolderEditor.setEscapeAndReturnKeysConsumed (false);
+    licenceView.setEscapeAndReturnKeysConsumed (false);
 
     licenceView.setReadOnly (true);
     licenceView.setMultiLine (true, true);
@@ -59,14 +68,19 @@ InstallerComponent::InstallerComponent()
 
     // Tab walks the controls from top to bottom (JUCE orders siblings by position).
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-InstallerComponent::~InstallerComponent() = default;
+InstallerComponent::~InstallerComponent()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 PluginFolderRow& InstallerComponent::addPluginFolderRow (const juce::String& hint, int formatId)
 {
     auto* row = pluginRows.add (new PluginFolderRow (hint, formatId, artwork.getFolderIcon()));
-    row->addTo (*this, *this, *this);
+    row->addTo (rows, *this, *this);
+    row->folderEditor->setEscapeAndReturnKeysConsumed (false);
     row->setNumber (pluginRows.size());
     resized();
     return *row;
@@ -89,15 +103,22 @@ void InstallerComponent::resized()
     auto area = getLocalBounds().reduced (width / sideMarginDivisor, verticalMargin);
     area.removeFromTop (rowsTop);
 
+    // The rows keep their places across the screen's width; their view ends beside the browse
+    // buttons, where its scroll bar shows when they scroll.
+    const auto shownRows = area.removeFromTop (shownRowsHeight (getHeight(), pluginRows.size()));
+    auto rowArea = shownRows.withY (0).withHeight (pluginRows.size() * (rowHeight + rowGap));
+    rows.setSize (shownRows.getRight() + browseButtonGap, rowArea.getHeight());
+    rowsView.setBounds (0, shownRows.getY(), rows.getWidth() + rowsView.getScrollBarThickness(), shownRows.getHeight());
+
     for (int i = 0; i < pluginRows.size(); ++i)
     {
-        const auto folderArea = pluginRows[i]->layOut (area.removeFromTop (rowHeight));
+        const auto folderArea = pluginRows[i]->layOut (rowArea.removeFromTop (rowHeight));
 
         if (i > 0 && i == pluginRows.size() - 1)
             addRowButton.setBounds (folderArea.getX() - addRowButtonOffset, folderArea.getY(), addRowButtonWidth,
                                     folderArea.getHeight());
 
-        area.removeFromTop (rowGap);
+        rowArea.removeFromTop (rowGap);
     }
 
     area.removeFromTop (standaloneRowGap);
@@ -133,8 +154,7 @@ void InstallerComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &cancelButton)
     {
-        if (abortQuestion (this))
-            quitApplication();
+        askToAbort();
     }
     else if (button == &installButton)
     {
@@ -142,12 +162,71 @@ void InstallerComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &addRowButton)
     {
-        addPluginFolderRow (extraRowHint, vst32);
-
-        if (auto* window = getParentComponent())
-            window->setBounds (window->getX(), window->getY(), getWidth(),
-                               getHeight() + ScreenLayout::addedRowWindowGrowth);
+        addRowPressed();
     }
+}
+
+void InstallerComponent::addRowPressed()
+{
+    addPluginFolderRow (extraRowHint, vst32);
+
+    // The window grows while all of it, title bar and buttons included, stays in the work area
+    // of its display; past that the licence gives up room, then the rows scroll.
+    if (auto* window = getParentComponent())
+    {
+        const auto grown = window->getBounds().withSize (getWidth(), getHeight() + ScreenLayout::addedRowWindowGrowth);
+
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+            if (display->userArea.contains (grown))
+                window->setBounds (grown);
+    }
+
+    // The new row, with the "+" beside it, comes into view.
+    scrollRowsToShow (addRowButton.getBounds());
+}
+
+bool InstallerComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::spaceKey)
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (getCurrentlyFocusedComponent());
+            button != nullptr && isParentOf (button) && button->isEnabled())
+        {
+            button->triggerClick();
+            return true;
+        }
+    }
+
+    if (key == juce::KeyPress::escapeKey)
+    {
+        askToAbort();
+        return true;
+    }
+
+    return false;
+}
+
+void InstallerComponent::globalFocusChanged (juce::Component* focused)
+{
+    if (focused != nullptr && rows.isParentOf (focused))
+        scrollRowsToShow (rows.getLocalArea (focused->getParentComponent(), focused->getBounds()));
+}
+
+void InstallerComponent::scrollRowsToShow (juce::Rectangle<int> areaInRows)
+{
+    const auto top = rowsView.getViewPositionY();
+    const auto height = rowsView.getViewHeight();
+
+    if (areaInRows.getY() < top)
+        rowsView.setViewPosition (0, areaInRows.getY());
+    else if (areaInRows.getBottom() > top + height)
+        rowsView.setViewPosition (0, areaInRows.getBottom() - height);
+}
+
+void InstallerComponent::askToAbort()
+{
+    if (abortQuestion (this))
+        quitApplication();
 }
 
 void InstallerComponent::comboBoxChanged (juce::ComboBox* box)

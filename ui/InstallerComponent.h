@@ -15,7 +15,8 @@
 // install targets and the installation job.
 class InstallerComponent : public juce::Component,
                            public juce::Button::Listener,
-                           public juce::ComboBox::Listener
+                           public juce::ComboBox::Listener,
+                           private juce::FocusChangeListener
 {
 public:
     InstallerComponent();
@@ -25,6 +26,10 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
+
+    // Space presses the focused button, as Return does; Esc asks the abort question, as
+    // "Cancel" does.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     PluginFolderRow& addPluginFolderRow (const juce::String& hint, int formatId);
 
@@ -74,9 +79,19 @@ public:
     static juce::String versionLine();
 
 private:
+    // Keeps the control that takes the keyboard focus in view when it is a scrolled-away row's.
+    void globalFocusChanged (juce::Component* focused) override;
+
+    void addRowPressed();
+    void askToAbort();
+    void scrollRowsToShow (juce::Rectangle<int> areaInRows);
     void browseForFolder (const juce::String& title, juce::TextEditor& editor);
 
     ScreenArtwork artwork;
+    // The plug-in rows and their "+" live in a view of their own, which scrolls once there are
+    // more rows than the screen can show beside a readable licence.
+    juce::Viewport rowsView;
+    juce::Component rows;
     juce::OwnedArray<PluginFolderRow> pluginRows;
     juce::TextEditor licenceView;
     juce::TextEditor standaloneFolderEditor;

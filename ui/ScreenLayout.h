@@ -49,5 +49,22 @@ namespace ScreenLayout
     constexpr int installButtonWidth (int screenWidth)  { return (2 * screenWidth) / 5 - buttonNarrowing; }
     constexpr int licenceInset = 50;
 
-    constexpr int addedRowWindowGrowth = 35;    // the window grows by this per "+" press
+    constexpr int addedRowWindowGrowth = 35;    // the window grows by this per "+" press, while it fits
+
+    // The licence keeps at least this height (about five lines); rows beyond what leaves it that
+    // much scroll in their own area.
+    constexpr int licenceMinimumHeight = 96;
+
+    // What the screen's height holds besides the plug-in rows when the licence has its minimum.
+    constexpr int heightBesideRows = 2 * verticalMargin + rowsTop + standaloneRowGap + rowHeight + shortcutGap
+                                     + shortcutRowHeight + buttonAreaHeight + 2 * licenceInset + licenceMinimumHeight;
+
+    // The height the plug-in rows are shown in on a screen of this height: all of them while the
+    // licence keeps its minimum, else what is left (at least one row), in which they scroll.
+    constexpr int shownRowsHeight (int screenHeight, int rowCount)
+    {
+        const auto all = rowCount * (rowHeight + rowGap);
+        const auto room = screenHeight - heightBesideRows;
+        return all <= room ? all : (room > rowHeight + rowGap ? room : rowHeight + rowGap);
+    }
 }

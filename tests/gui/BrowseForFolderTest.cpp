@@ -94,7 +94,7 @@ TEST (BrowseForFolder, EmptyFieldStartsAtTheDefaultFolderAndTheChoiceFillsOnlyTh
     EXPECT_TRUE (answer.startedAt.isDirectory()) << answer.startedAt.getFullPathName();
     EXPECT_EQ (row.folderEditor->getText(), picked.getFullPathName());
     EXPECT_EQ (screen.getPluginRows()[0]->folderEditor->getText(), row0Before);
-    EXPECT_TRUE (screen.getPluginRows()[2]->folderEditor->getText().startsWith ("C:\\"));
+    EXPECT_EQ (screen.getPluginRows()[2]->folderEditor->getText(), sandbox.home().getFullPathName() + "/.local/opt/Common Files/VST3/");
     EXPECT_FALSE (trace.exists());
     setenv ("PATH", path.toRawUTF8(), 1);
 }

@@ -93,6 +93,10 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
     EXPECT_TRUE (payload.matches (programs.getChildFile ("Sorna.exe"), "Sorna.exe"));
     EXPECT_TRUE (payload.matches (programs.getChildFile ("ipp_srn64.dll"), "ipp_srn64.dll"));
     EXPECT_TRUE (payload.matches (programs.getChildFile ("Uninstall.exe"), "Uninstall.exe"));
+    // The VST3 row's fixed folder is the program files folder's, never a Windows text taken as
+    // a folder in the working folder.
+    EXPECT_TRUE (payload.matches (sandbox.home().getChildFile (".local/opt/Common Files/VST3/Sorna.vst3"), "Sorna.vst3"));
+    EXPECT_EQ (sandbox.home().findChildFiles (File::findFilesAndDirectories, false, "C:*"), juce::Array<File>());
     EXPECT_TRUE (sandbox.desktop().getChildFile ("Sorna.lnk").existsAsFile());
     EXPECT_EQ (sandbox.temp().findChildFiles (File::findFilesAndDirectories, false, "Sorna*"), juce::Array<File>());
 

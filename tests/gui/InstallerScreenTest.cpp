@@ -26,6 +26,9 @@ namespace
 
         InstallerComponent& screen() { return window->getScreen(); }
         const PluginFolderRow& row (int i) { return *screen().getPluginRows()[i]; }
+
+        // Where a control lies on the screen (the plug-in rows sit in a view of their own).
+        Rectangle<int> onScreen (const juce::Component& c) { return screen().getLocalArea (&c, c.getLocalBounds()); }
     };
 
     int countAddRowButtonRows (InstallerComponent& screen)
@@ -55,17 +58,42 @@ TEST_F (WindowFixture, WindowHasItsFixedTitleSizeAndButtons)
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &window->getLookAndFeel());
 }
 
+TEST_F (WindowFixture, TheTitleBarShowsTheProductIconTheBuildDrew)
+{
+    const auto block = BinaryResources::windowIcon();
+    const auto icon = juce::ImageFileFormat::loadFrom (block.data, block.size);
+    ASSERT_EQ (icon.getBounds(), Rectangle<int> (32, 32));
+    EXPECT_EQ (icon.getPixelAt (16, 16).getAlpha(), 255);
+
+    // The icon's tile is the only thing in the title bar with a blue tinge (its greys lean
+    // blue; the bar, its text and its buttons do not).
+    const auto tintedPixels = [this]
+    {
+        const auto bar = window->createComponentSnapshot ({ 0, 0, window->getWidth(), window->getTitleBarHeight() }, false);
+        int tinted = 0;
+        for (int y = 0; y < bar.getHeight(); ++y)
+            for (int x = 0; x < bar.getWidth(); ++x)
+                if (const auto c = bar.getPixelAt (x, y); c.getBlue() >= c.getRed() + 4)
+                    ++tinted;
+        return tinted;
+    };
+
+    EXPECT_GT (tintedPixels(), 20);
+    window->setIcon ({});
+    EXPECT_EQ (tintedPixels(), 0);
+}
+
 TEST_F (WindowFixture, ControlsSitAtTheWorkedLayout)
 {
     for (int i = 0; i < 3; ++i)
     {
         const int y = 110 + 30 * i;
-        EXPECT_EQ (row (i).folderEditor->getBounds(), Rectangle<int> (129, y, 437, 25)) << i;
-        EXPECT_EQ (row (i).formatBox->getBounds(), Rectangle<int> (571, y, 95, 25)) << i;
-        EXPECT_EQ (row (i).browseButton->getBounds(), Rectangle<int> (674, y, 25, 25)) << i;
+        EXPECT_EQ (onScreen (*row (i).folderEditor), Rectangle<int> (129, y, 437, 25)) << i;
+        EXPECT_EQ (onScreen (*row (i).formatBox), Rectangle<int> (571, y, 95, 25)) << i;
+        EXPECT_EQ (onScreen (*row (i).browseButton), Rectangle<int> (674, y, 25, 25)) << i;
     }
 
-    EXPECT_EQ (screen().getAddRowButton().getBounds(), Rectangle<int> (89, 170, 35, 25));
+    EXPECT_EQ (onScreen (screen().getAddRowButton()), Rectangle<int> (89, 170, 35, 25));
     EXPECT_EQ (screen().getStandaloneFolderEditor().getBounds(), Rectangle<int> (129, 208, 537, 25));
     EXPECT_EQ (screen().getStandaloneBrowseButton().getBounds(), Rectangle<int> (674, 208, 25, 25));
     EXPECT_EQ (screen().getShortcutToggle().getBounds(), Rectangle<int> (387, 253, 24, 24));
@@ -73,10 +101,10 @@ TEST_F (WindowFixture, ControlsSitAtTheWorkedLayout)
     EXPECT_EQ (screen().getCancelButton().getBounds(), Rectangle<int> (149, 623, 157, 35));
     EXPECT_EQ (screen().getInstallButton().getBounds(), Rectangle<int> (310, 623, 317, 35));
 
-    EXPECT_EQ (screen().getPluginLabel().getRight(), 129);
+    EXPECT_EQ (onScreen (screen().getPluginLabel()).getRight(), 129);
     EXPECT_EQ (screen().getStandaloneLabel().getRight(), 129);
     EXPECT_EQ (screen().getShortcutLabel().getRight(), 387);
-    EXPECT_EQ (screen().getPluginLabel().getY(), 110);
+    EXPECT_EQ (onScreen (screen().getPluginLabel()).getY(), 110);
     EXPECT_EQ (screen().getStandaloneLabel().getY(), 208);
     EXPECT_EQ (screen().getShortcutLabel().getY(), 253);
 }
@@ -109,6 +137,38 @@ TEST_F (WindowFixture, FivePressesOfPlusGiveEightRowsAndMoveTheRestDown)
     // A new row starts at VST (32 bit) with the optional-folder hint.
     EXPECT_EQ (row (7).formatBox->getSelectedId(), 1);
     EXPECT_EQ (row (7).folderEditor->getTextToShowWhenEmpty(), "extra plugin directory (optional)");
+}
+
+TEST_F (WindowFixture, PastAFiveLineLicenceTheRowsScrollKeepingTheNewestAndTheFocusedOneInView)
+{
+    // In view: on the screen between the header and the stand-alone row.
+    const auto inView = [this] (const juce::Component& c)
+    {
+        const auto area = onScreen (c);
+        return ! area.isEmpty() && area.getY() >= 110 && area.getBottom() <= screen().getStandaloneFolderEditor().getY();
+    };
+
+    for (int press = 1; press <= 12; ++press)
+    {
+        screen().buttonClicked (&screen().getAddRowButton());
+        pumpMessages();
+
+        EXPECT_GE (screen().getLicenceView().getHeight(), 96) << press;
+        EXPECT_TRUE (inView (screen().getAddRowButton())) << press;
+        EXPECT_TRUE (inView (*row (3 + press - 1).folderEditor)) << press;
+    }
+
+    EXPECT_FALSE (inView (*row (0).folderEditor));
+
+    for (int attempt = 0; attempt < 20 && ! row (0).folderEditor->hasKeyboardFocus (false); ++attempt)
+    {
+        window->toFront (true);
+        row (0).folderEditor->grabKeyboardFocus();
+        pumpMessages();
+    }
+
+    ASSERT_TRUE (row (0).folderEditor->hasKeyboardFocus (false));
+    EXPECT_TRUE (inView (*row (0).folderEditor));
 }
 
 TEST_F (WindowFixture, HintsLicenceAndTexts)

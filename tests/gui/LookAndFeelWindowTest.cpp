@@ -341,6 +341,45 @@ TEST_F (LookAndFeelWindows, FocusTurnsTheButtonsInnerOutlineLightAndTheEditorOut
     EXPECT_EQ (pixel (toggleImage, 0, 12), "FFFFA500");
 }
 
+TEST_F (LookAndFeelWindows, FocusShowsOnTheFormatBoxTheFolderButtonAndTheReadOnlyLicence)
+{
+    FocusHost host;
+    ComboBox box;
+    ImageButton folder;
+    TextEditor licence;
+    box.setBounds (10, 10, 120, 24);
+    folder.setBounds (10, 50, 25, 25);
+    licence.setBounds (10, 90, 100, 40);
+    licence.setReadOnly (true);
+    licence.setColour (TextEditor::shadowColourId, Colours::transparentBlack);
+    Image icon (Image::ARGB, 25, 25, true);
+    folder.setImages (false, false, true, icon, 1.0f, {}, {}, 1.0f, {}, {}, 1.0f, {});
+    for (auto* c : std::initializer_list<Component*> { &box, &folder, &licence })
+        host.addAndMakeVisible (c);
+
+    auto drawBox = [&] { return render (120, 24, [&] (Graphics& g) { lookAndFeel.drawComboBox (g, 120, 24, false, 90, 0, 30, 24, box); }); };
+    auto drawFolder = [&] { return render (25, 25, [&] (Graphics& g) { lookAndFeel.drawImageButton (g, &icon, 0, 0, 25, 25, {}, 1.0f, folder); }); };
+    auto drawLicence = [&] { return render (100, 40, [&] (Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 100, 40, licence); }); };
+
+    // Unfocused: the box's dark blue outline, nothing around the image, the licence's plain outline.
+    EXPECT_EQ (pixel (drawBox(), 0, 12), "FF64738A");
+    EXPECT_EQ (pixel (drawFolder(), 0, 12), "00000000");
+    EXPECT_EQ (pixel (drawLicence(), 1, 20), "00000000");
+
+    ASSERT_TRUE (host.focus (box));
+    EXPECT_EQ (pixel (drawBox(), 0, 12), "FFFFA500");
+
+    ASSERT_TRUE (host.focus (folder));
+    EXPECT_EQ (pixel (drawFolder(), 0, 12), "FFFFA500");
+    EXPECT_EQ (pixel (drawBox(), 0, 12), "FF64738A");
+
+    // The licence keeps its plain outline, with the focus colour just inside it.
+    ASSERT_TRUE (host.focus (licence));
+    EXPECT_EQ (pixel (drawLicence(), 0, 20), "FF8296B4");
+    EXPECT_EQ (pixel (drawLicence(), 1, 20), "FFFFA500");
+    EXPECT_EQ (pixel (drawFolder(), 0, 12), "00000000");
+}
+
 TEST_F (LookAndFeelWindows, AnEditedLabelTurnsAndStaysGrey)
 {
     FocusHost host;

@@ -12,12 +12,12 @@ namespace
     using juce::String;
 
     const String productKey (InstallProperties::productRegistryKey());
-    const String vst3x86 ("C:\\Program Files (x86)\\Common Files\\VST3\\");
 
     struct RememberedChoices : public ::testing::Test
     {
         Sandbox sandbox;
         const String programFiles = sandbox.home().getFullPathName() + "/.local/opt";
+        const String vst3 = programFiles + "/Common Files/VST3/";
 
         void remember (const juce::StringPairArray& attributes, const String& tag = "SornaProperties")
         {
@@ -54,7 +54,7 @@ TEST_F (RememberedChoices, FreshMachineGetsTheProgramFilesDefaults)
     EXPECT_EQ (format (*screen, 1), 2);
     EXPECT_EQ (folder (*screen, 1), "");
     EXPECT_EQ (format (*screen, 2), 3);
-    EXPECT_EQ (folder (*screen, 2), vst3x86);
+    EXPECT_EQ (folder (*screen, 2), vst3);
     EXPECT_TRUE (screen->getProperties().isUsingRegistryFallback());
 }
 
@@ -85,9 +85,9 @@ TEST_F (RememberedChoices, AllFiveRowsComeBackWithASixthEmptyRow)
 
     // A switch made by the user still brings the fixed VST3 folder.
     screen->getPluginRows()[0]->formatBox->setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (folder (*screen, 0), "C:\\Program Files\\Common Files\\VST3\\");
+    EXPECT_EQ (folder (*screen, 0), vst3);
     screen->getPluginRows()[0]->formatBox->setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (folder (*screen, 0), "C:\\Program Files\\Common Files\\VST3\\");
+    EXPECT_EQ (folder (*screen, 0), vst3);
 }
 
 TEST_F (RememberedChoices, AGapStopsRestoringAndShortTextsAreIgnored)
@@ -103,7 +103,7 @@ TEST_F (RememberedChoices, AGapStopsRestoringAndShortTextsAreIgnored)
     EXPECT_EQ (folder (*screen, 0), programFiles + "/VstPlugins");
     EXPECT_EQ (format (*screen, 1), 2);
     EXPECT_EQ (folder (*screen, 1), "");
-    EXPECT_EQ (folder (*screen, 2), vst3x86);
+    EXPECT_EQ (folder (*screen, 2), vst3);
 }
 
 TEST_F (RememberedChoices, OneCharacterFolderSetsOnlyTheFormatAndThreeCharactersAreTakenAsTheyAre)
@@ -134,7 +134,7 @@ TEST_F (RememberedChoices, OneCharacterFolderOfAVst3RowGivesItTheFixedVst3Folder
     EXPECT_EQ (format (*screen, 0), 4);
     EXPECT_EQ (folder (*screen, 0), "E:\\Restored\\");
     EXPECT_EQ (format (*screen, 1), 3);
-    EXPECT_EQ (folder (*screen, 1), vst3x86);
+    EXPECT_EQ (folder (*screen, 1), vst3);
 }
 
 TEST_F (RememberedChoices, RegistryFallbackReadsBitsWhenTheFormatKeyIsAbsent)

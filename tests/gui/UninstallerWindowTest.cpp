@@ -108,6 +108,24 @@ TEST_F (UninstallerWindow, CancelChangesNothingRemoveRemovesAndTheReportEndsIt)
     EXPECT_EQ (answerAndWait (removing, done, "Return"), 0);
 }
 
+TEST_F (UninstallerWindow, TheQuestionOpensOnRemoveAndTabThenSpaceCancels)
+{
+    ASSERT_TRUE (runJob());
+    const auto uninstaller = installUninstaller (standalone);
+    const auto installed = snapshot (sandbox.home());
+
+    // Keys only: had the box opened with the focus anywhere but on "Remove", Tab would reach
+    // "Remove" and Space would remove everything.
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (uninstaller, 0));
+    const auto box = waitForWindow (question, 15000);
+    ASSERT_TRUE (box.isNotEmpty());
+    juce::Thread::sleep (500);
+    pressKey (box, "Tab");
+    EXPECT_EQ (answerAndWait (program, box, "space"), 1);
+    EXPECT_EQ (snapshot (sandbox.home()), installed);
+}
+
 TEST_F (UninstallerWindow, SilentModeShowsNothingAndItsExitStatusSaysWhetherAllWent)
 {
     ASSERT_TRUE (runJob());

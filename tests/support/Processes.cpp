@@ -76,7 +76,38 @@ void pressKey (const juce::String& windowId, const juce::String& key)
 {
     juce::Thread::sleep (300);
     runProcess ({ "xdotool", "windowfocus", "--sync", windowId }, 10000);
-    runProcess ({ "xdotool", "key", "--window", windowId, key }, 10000);
+    // Typed as the keyboard types, into the window that has the focus: told to aim at a window,
+    // xdotool sends the key's release as a made-up event once the key has opened another window
+    // (Esc opening a box), the server then holds the key down, and the program takes every
+    // further key for that one.
+    runProcess ({ "xdotool", "key", key }, 10000);
+}
+
+void typeText (const juce::String& windowId, const juce::String& text)
+{
+    juce::Thread::sleep (300);
+    runProcess ({ "xdotool", "windowfocus", "--sync", windowId }, 10000);
+    runProcess ({ "xdotool", "type", "--delay", "20", text }, 30000);
+}
+
+juce::Rectangle<int> windowGeometry (const juce::String& windowId)
+{
+    // Lines "X=...", "Y=...", "WIDTH=...", "HEIGHT=...".
+    juce::StringPairArray values;
+
+    for (auto line : juce::StringArray::fromLines (runProcess ({ "xdotool", "getwindowgeometry", "--shell", windowId }, 10000).output))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+void clickInWindow (const juce::String& windowId, int x, int y)
+{
+    // The window gets the keyboard first, as a window manager would give it on a click.
+    runProcess ({ "xdotool", "windowfocus", "--sync", windowId }, 10000);
+    runProcess ({ "xdotool", "mousemove", "--window", windowId, juce::String (x), juce::String (y) }, 10000);
+    juce::Thread::sleep (200);
+    runProcess ({ "xdotool", "click", "1" }, 10000);
 }
 
 int answerAndWait (juce::ChildProcess& process, const juce::String& boxId, const juce::String& key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 // Runs another program as a test would run it by hand.
 struct ProcessRun
@@ -37,6 +38,15 @@ juce::String waitForWindow (const juce::String& title, int timeoutMs);
 
 // Gives the window the keyboard and presses a key in it (xdotool's name of it: "Return").
 void pressKey (const juce::String& windowId, const juce::String& key);
+
+// Gives the window the keyboard and types the text into it.
+void typeText (const juce::String& windowId, const juce::String& text);
+
+// Where the window lies on its screen, frame included, in pixels (empty when it is gone).
+juce::Rectangle<int> windowGeometry (const juce::String& windowId);
+
+// Gives the window the keyboard and clicks it at a point of its own, in pixels.
+void clickInWindow (const juce::String& windowId, int x, int y);
 
 // Answers a box with a key and waits for the program to end; its exit status, or -1 (and the
 // program killed) when it did not end. On a busy machine a key can reach a box before it

@@ -47,10 +47,12 @@ TEST (DefaultFolders, RegistryValuesComeBeforeTheProgramFilesFolder)
     EXPECT_EQ (DefaultFolders::pluginFolder(), "D:/Audio/VST//");
 }
 
-TEST (DefaultFolders, OnlyVst3FormatsBringAFolder)
+TEST (DefaultFolders, OnlyVst3FormatsBringAFolderAbsoluteInTheProgramFilesFolder)
 {
-    EXPECT_EQ (DefaultFolders::vst3Folder (vst3_32), "C:\\Program Files (x86)\\Common Files\\VST3\\");
-    EXPECT_EQ (DefaultFolders::vst3Folder (vst3_64), "C:\\Program Files\\Common Files\\VST3\\");
+    Sandbox sandbox;
+    const auto vst3 = sandbox.home().getFullPathName() + "/.local/opt/Common Files/VST3/";
+    EXPECT_EQ (DefaultFolders::vst3Folder (vst3_32), vst3);
+    EXPECT_EQ (DefaultFolders::vst3Folder (vst3_64), vst3);
 
     for (int format : { 0, 1, 2, 5, 6 })
         EXPECT_EQ (DefaultFolders::vst3Folder (format), String()) << format;

@@ -196,6 +196,52 @@ TEST (PayloadTool, CheckRefusesHostileAndClashingNamesWithAClearMessage)
     }
 }
 
+TEST (PayloadTool, CheckRefusesNamesWindowsCannotCreateAndKeepsTheirNearMisses)
+{
+    Sandbox sandbox;
+
+    struct Case { const char* name; const char* reason; };   // no reason: accepted
+    const Case cases[] {
+        { "data/presets/Pad.", "ends in a dot or blank" },
+        { "data/presets/Pad ", "ends in a dot or blank" },
+        { "data/mesh./x.ws", "ends in a dot or blank" },
+        { "data/mesh /x.ws", "ends in a dot or blank" },
+        { "CON", "a device name" },
+        { "data/presets/nul.srn", "a device name" },
+        { "data/presets/Aux.tar.gz", "a device name" },
+        { "data/PRN/x.srn", "a device name" },
+        { "data/presets/com1.srn", "a device name" },
+        { "data/presets/LPT9", "a device name" },
+        { "data/presets/nul .srn", "a device name" },
+        { "data/presets/CONSOLE.srn", nullptr },
+        { "data/presets/com10.srn", nullptr },
+        { "data/presets/lpt.srn", nullptr },
+        { "data/presets/a.nul", nullptr },
+        { "data/presets/.hidden", nullptr },
+        { "data/presets/Pad .srn", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto names = completePayload();
+        names.add (c.name);
+
+        auto zip = writeZip (sandbox.home().getChildFile ("windows-names.zip"), names);
+        auto checked = tool ({ "check", zip.getFullPathName() });
+
+        if (c.reason == nullptr)
+        {
+            EXPECT_EQ (checked.exitCode, 0) << checked.output;
+            continue;
+        }
+
+        EXPECT_NE (checked.exitCode, 0);
+        EXPECT_TRUE (checked.output.contains (String (c.name).quoted() + " ")) << checked.output;
+        EXPECT_TRUE (checked.output.contains (c.reason)) << checked.output;
+    }
+}
+
 TEST (PayloadTool, CheckRefusesDamagedAndNonZipFiles)
 {
     Sandbox sandbox;

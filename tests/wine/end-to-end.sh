@@ -48,7 +48,6 @@ appdata=$(probe folder appdata)
 
 started=$(date +%Y%m%d)
 start_installer
-sleep 1
 save_window_picture "$window" "$WINE_ROOT/before.png"
 accept_and_complete "$window" "$installer"
 finished=$(date +%Y%m%d)

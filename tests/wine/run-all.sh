@@ -31,7 +31,7 @@ run_test()
 free_mb() { df -Pm "$SORNA_WINE_ROOT" | awk 'NR == 2 {print $4}'; }
 mkdir -p "$SORNA_WINE_ROOT"
 # Each test makes a Wine prefix of about 1.3 GB and removes it when it ends; the signing test
-# also rebuilds the installer twice.
+# also builds the installer in a folder of its own.
 [ "$(free_mb)" -ge 3072 ] || { echo "The Wine tests need about 3 GB free in $SORNA_WINE_ROOT; there are $(free_mb) MB." >&2; exit 1; }
 run_wine_test wine-startup "$here/startup.sh"
 run_wine_test wine-end-to-end "$here/end-to-end.sh" plain
@@ -49,10 +49,11 @@ run_wine_test wine-round-trip "$here/round-trip.sh" plain
 run_wine_test wine-round-trip-non-ascii "$here/round-trip.sh" intl
 run_wine_test wine-round-trip-held-file "$here/round-trip.sh" held
 run_wine_test wine-reinstall "$here/reinstall.sh"
-# Needs no Wine: the icons as Debian's icoutils read them.
+# Need no Wine: the icons as Debian's icoutils read them, and the DLLs the programs import.
 run_test icons "$here/icons.sh"
-# Last: it builds the installer signed, then unsigned again, in the same build folder. Its
-# start-up of the signed installer under Wine is skipped where Wine cannot run.
+run_test imports "$here/imports.sh"
+# It builds the installer signed and unsigned in a build folder of its own. Its start-up of
+# the signed installer under Wine is skipped where Wine cannot run.
 run_test wine-signing "$here/signing.sh"
 
 echo "wine: $passed passed, $failed failed, $skipped skipped"

@@ -7,30 +7,24 @@
 # through the environment and a pipe, never their command lines; a wrong password or an
 # unreadable certificate stops the build with a clear message and leaves no SornaInstaller.exe,
 # not even an unsigned one from an earlier build; and without a certificate the build is
-# unsigned again. It reuses the Windows build folder ($SORNA_WINDOWS_BUILD_DIR):
-# signing follows the link, so only the link is repeated.
+# unsigned again. It builds in a folder of its own beside the Windows build folder
+# ($SORNA_WINDOWS_BUILD_DIR, with "-signing" added), kept from run to run so that mostly the link
+# is repeated, and leaves the Windows build folder alone: it may run before, after or between
+# the other tests. The payload is the one that folder was given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-build=${SORNA_WINDOWS_BUILD_DIR:?}
+shared=${SORNA_WINDOWS_BUILD_DIR:?}
+build=$shared-signing
 exe=$build/SornaInstaller.exe
 root=$SORNA_WINE_ROOT/signing
 rm -rf "$root"
 mkdir -p "$root"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The build folder's own choice of certificate (normally none) is put back on every way out.
-previous=$(sed -n 's/^SORNA_SIGN_PKCS12:FILEPATH=//p' "$build/CMakeCache.txt")
-users_password=${SORNA_SIGN_PASSWORD-}
-restored=
-restore()
-{
-    [ -n "$restored" ] && return
-    restored=1
-    SORNA_SIGN_PASSWORD=$users_password "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$previous" \
-        > "$root/restore.log" 2>&1 || { echo "could not rebuild $exe as it was:" >&2; tail -n 20 "$root/restore.log" >&2; return 1; }
-}
-trap restore EXIT
+export SORNA_WINDOWS_BUILD_DIR=$build SORNA_WINDOWS_THIRD_PARTY_DIR=$shared/third_party
+shared_payload=$(sed -n 's/^SORNA_PAYLOAD:PATH=//p' "$shared/CMakeCache.txt")
+build_windows() { "$top/scripts/build-windows" -DSORNA_PAYLOAD="$shared_payload" "$@"; }
 
 # A CA and a code-signing certificate issued by it; the PKCS#12 file's password has blanks,
 # a dollar sign and non-ASCII letters, which no shell quoting may lose on the way.
@@ -87,10 +81,10 @@ grep -qF "removed as well, so that none of them stays unsigned: Stand-in Install
 # An unsigned installer from an earlier build, then signing asked for with a wrong password: a
 # program that goes into the payload is signed first and fails, so the build stops before the
 # installer is linked again, and the earlier, unsigned installer must go as well.
-SORNA_SIGN_PASSWORD= "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12= > "$root/build-unsigned-first.log" 2>&1 \
+SORNA_SIGN_PASSWORD= build_windows -DSORNA_SIGN_PKCS12= > "$root/build-unsigned-first.log" 2>&1 \
     || { cat "$root/build-unsigned-first.log"; fail "the unsigned build failed"; }
 [ -f "$exe" ] || fail "no installer after the unsigned build"
-if env SORNA_SIGN_PASSWORD="not the password" "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$root/signer.p12" \
+if SORNA_SIGN_PASSWORD="not the password" build_windows -DSORNA_SIGN_PKCS12="$root/signer.p12" \
         > "$root/build-over-unsigned.log" 2>&1; then
     fail "the build succeeded with a wrong password"
 fi
@@ -104,7 +98,7 @@ grep -qF "removed as well, so that none of them stays unsigned: " "$root/build-o
 [ ! -e "$exe" ] || fail "an unsigned SornaInstaller.exe from the earlier build was left where a signed one was asked for"
 
 # The real build, signed.
-"$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$root/signer.p12" > "$root/build-signed.log" 2>&1 \
+build_windows -DSORNA_SIGN_PKCS12="$root/signer.p12" > "$root/build-signed.log" 2>&1 \
     || { cat "$root/build-signed.log"; fail "the signed build failed"; }
 ! grep -rqF "$password" "$root/build-signed.log" "$build/build.ninja" "$build/CMakeCache.txt" \
     || fail "the password shows in the build's output or files"
@@ -146,7 +140,11 @@ else
 fi
 
 # One byte of the payload inside the signed file changed: the signature no longer holds.
-python3 - "$root/signed.exe" "$SORNA_PAYLOAD_ZIP" "$root/tampered.exe" <<'PYTHON' || fail "the payload is not inside the signed installer"
+case $shared_payload in
+    *.zip) payload_zip=$shared_payload ;;
+    *)     payload_zip=$build/payload/Sorna.zip ;;
+esac
+python3 - "$root/signed.exe" "$payload_zip" "$root/tampered.exe" <<'PYTHON' || fail "the payload is not inside the signed installer"
 import sys
 exe, payload = bytearray(open(sys.argv[1], "rb").read()), open(sys.argv[2], "rb").read()
 start = exe.find(payload[:4096])
@@ -164,31 +162,29 @@ grep -q "MISMATCH" "$root/verify-tampered.log" || { cat "$root/verify-tampered.l
 # A wrong password, then a certificate that cannot be read: the build stops, says why, and
 # leaves no installer behind, signed or not. Each time the installer has to be linked again (the
 # password is no part of the build's commands, so changing it alone does not sign again).
-expect_refused()
+expect_refused() # what message log-name password certificate
 {
     local what=$1 message=$2 log=$root/build-$3.log
-    shift 3
     rm -f "$exe"
-    if "$@" > "$log" 2>&1; then fail "the build succeeded with $what"; fi
+    if SORNA_SIGN_PASSWORD=$4 build_windows -DSORNA_SIGN_PKCS12="$5" > "$log" 2>&1; then fail "the build succeeded with $what"; fi
     grep -qF "$message" "$log" || { cat "$log"; fail "with $what, the build does not say \"$message\""; }
     [ ! -e "$exe" ] || fail "with $what, a SornaInstaller.exe was left in the build folder"
     [ ! -e "$exe.signing" ] || fail "with $what, the temporary signed file was left behind"
 }
 expect_refused "a wrong password" "the password in SORNA_SIGN_PASSWORD does not open the certificate" wrong-password \
-    env SORNA_SIGN_PASSWORD="not the password" "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$root/signer.p12"
+    "not the password" "$root/signer.p12"
 expect_refused "a missing certificate" "cannot read the code-signing certificate $root/missing.p12" missing \
-    "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$root/missing.p12"
+    "$password" "$root/missing.p12"
 head -c 3000 /dev/urandom > "$root/garbage.p12"
 expect_refused "a damaged certificate" "does not open the certificate $root/garbage.p12" garbage \
-    "$top/scripts/build-windows" -DSORNA_SIGN_PKCS12="$root/garbage.p12"
+    "$password" "$root/garbage.p12"
 
 # Without a certificate the installer is built unsigned, as before.
-if [ -z "$previous" ]; then
-    restore || fail "the unsigned build failed"
-    [ -f "$exe" ] || fail "no installer after the unsigned build"
-    if osslsigncode verify -CAfile "$root/ca.pem" -in "$exe" > "$root/verify-unsigned.log" 2>&1; then
-        fail "the build without a certificate is signed"
-    fi
+SORNA_SIGN_PASSWORD= build_windows -DSORNA_SIGN_PKCS12= > "$root/build-unsigned.log" 2>&1 \
+    || { cat "$root/build-unsigned.log"; fail "the unsigned build failed"; }
+[ -f "$exe" ] || fail "no installer after the unsigned build"
+if osslsigncode verify -CAfile "$root/ca.pem" -in "$exe" > "$root/verify-unsigned.log" 2>&1; then
+    fail "the build without a certificate is signed"
 fi
 [ "${SORNA_WINE_RUNS:-1}" = 1 ] && started="starts under Wine" || started="start under Wine skipped"
 echo "signing: signed and verified (SHA-256) with the payload's programs, $started, tampering detected, password kept off command lines, bad certificates refused (no earlier installer left), unsigned without one"

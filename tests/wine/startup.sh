@@ -7,9 +7,7 @@ source "$here/wine-env.sh"
 trap 'wine_cleanup "$BASH_COMMAND"' EXIT
 wine_env_setup startup
 
-wine "$SORNA_INSTALLER_EXE" >/dev/null 2>&1 &
-window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-sleep 2
+start_installer
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "800x720" ] || fail "window is $geometry, not 800x720"
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -110,12 +110,15 @@ wine_unix_path()
     echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
 }
 
-# Waits up to $2 seconds for a visible window titled $1; prints its id.
+# Waits up to $2 seconds for a visible window titled exactly $1; prints its id.
 wait_for_window()
 {
-    local title=$1 seconds=${2:-60} id
+    local title=$1 seconds=${2:-60} id pattern
+    # xdotool takes a regular expression, in which every character of the title is literal
+    # (a preset's name may hold any of them).
+    pattern=$(printf '%s' "$title" | sed 's/[][\\^$.|?*+(){}]/\\&/g')
     for _ in $(seq $((seconds * 5))); do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sed -n 1p || true)
+        id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | sed -n 1p || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.2
     done
@@ -163,8 +166,10 @@ click_accept_and_install()
 {
     local window=$1 before _ __ scaled WINDOW X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    # (310, 623, 317, 35) of the screen, below the 26-pixel title bar and the 1-pixel border.
-    scaled=$(awk -v w="$WIDTH" 'BEGIN { s = w / 800; printf "%d %d", (1 + 310 + 158) * s + 0.5, (26 + 623 + 17) * s + 0.5 }')
+    # (310, 623, 317, 35) of the screen, below the 26-pixel title bar and the 1-pixel border of
+    # the 800 x 720 window; counted from the window's bottom, where it stays when "+" made the
+    # window taller.
+    scaled=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; printf "%d %d", (1 + 310 + 158) * s + 0.5, h - (720 - (26 + 623 + 17)) * s + 0.5 }')
     before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
     for _ in 1 2 3; do
         xdotool mousemove --window "$window" $scaled click 1
@@ -174,6 +179,19 @@ click_accept_and_install()
         done
     done
     fail "clicking \"Accept and install\" opened no window"
+}
+
+# Gives the window $1 the keyboard and types the keys that follow (xdotool's names: "Return",
+# "Tab") into it, one after the other.
+press_keys()
+{
+    local window=$1 key
+    shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    for key in "$@"; do
+        sleep 0.5
+        xdotool key "$key"
+    done
 }
 
 # Saves a picture of the window $1 as the file $2.
@@ -231,18 +249,20 @@ install_log() { mkdir -p "$WINEPREFIX/drive_c/logs"; echo "C:\\logs\\$1"; }
 log_file() { wine_unix_path "$(install_log "$1")"; }
 
 # Starts the installer ($1, else $SORNA_INSTALLER_EXE; Wine's messages go to $2, else nowhere)
-# with its log in install.log, and waits for its window. Sets installer (the process) and window.
+# with its log in install.log, and waits until its window shows and has drawn itself: sets
+# installer (the process) and window (the window's id).
 start_installer()
 {
     wine "${1:-$SORNA_INSTALLER_EXE}" "/LOG=$(install_log install.log)" >/dev/null 2>"${2:-/dev/null}" &
     installer=$!
     window=$(wait_for_window "Sorna demo - Installer" 60) || fail "no installer window"
-    sleep 1
+    sleep 2
 }
 
 # Runs one installation as a user would: start_installer, then accept_and_complete.
 install_to_report()
 {
+    local installer window
     start_installer "$@"
     accept_and_complete "$window" "$installer"
 }

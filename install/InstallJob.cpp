@@ -154,6 +154,7 @@ bool InstallJob::run()
     previous = InstallRecord::load (noRecord);
 
     placed = InstallRecord();
+    intended.clear();
     kept.clear();
     placed.programsFolder = folderOf (standaloneFolder);
     placed.contentFolder = folderOf (contentFolder);
@@ -262,15 +263,18 @@ void InstallJob::removeWhatIsNoLongerPlaced (InstallRecord& record)
 
     for (auto& earlier : previous->files)
     {
-        if (placed.findFile (earlier.file) != nullptr || kept.contains (earlier.file.getFullPathName()))
+        // A file this run meant to place, even where that failed, is not stale: the earlier
+        // version stays rather than none.
+        if (intended.contains (earlier.file) || placed.findFile (earlier.file) != nullptr)
             continue;
 
         juce::String problem;
         const auto folder = HeldFolder::open (earlier.file.getParentDirectory(), problem);
+        const auto gone = earlier.file.getParentDirectory().exists() ? HeldFolder::Removal::link : HeldFolder::Removal::missing;
 
         switch (folder != nullptr ? folder->removeFile (earlier.file.getFileName(),
                                                         [&earlier] (juce::InputStream& bytes) { return earlier.matches (bytes); })
-                                  : HeldFolder::Removal::missing)
+                                  : gone)
         {
             case HeldFolder::Removal::removed:
             case HeldFolder::Removal::missing:
@@ -368,6 +372,7 @@ std::optional<InstallRecord::PlacedFile> InstallJob::payloadFile (const juce::St
 bool InstallJob::placeCopy (const HeldFolder& source, const HeldFolder& destination, const juce::String& name,
                             const juce::String& entryName, InstallRecord::Role role)
 {
+    intended.addIfNotAlreadyThere (destination.getFile().getChildFile (name));
     const auto file = payloadFile (entryName, destination.getFile().getChildFile (name), role);
 
     // Content that the user changed since an earlier installation placed it is theirs now: it
@@ -488,6 +493,10 @@ bool InstallJob::installPlugins (const HeldFolder* unpacked)
         progress.setStatusMessage ("Copying plugin");
         const auto destination = getPluginFile (folderOf (folder), row.format);
         const auto name = destination != folderOf (folder) ? destination.getFileName() : juce::String();
+
+        if (name.isNotEmpty())
+            intended.addIfNotAlreadyThere (destination);
+
         juce::String problem;
         const auto held = HeldFolder::open (folderOf (folder), problem);
 
@@ -513,6 +522,10 @@ void InstallJob::installStandalone (const HeldFolder* unpacked, const juce::Stri
 
     if (unpacked != nullptr)
     {
+        for (auto* name : { Product::executableName, Product::library32Name, Product::library64Name, Product::uninstallerName })
+            if (name != Product::library64Name || needs64BitLibrary)
+                intended.addIfNotAlreadyThere (juce::File (folder + name));
+
         progress.setStatusMessage ("Moving executable");
 
         if (programs == nullptr || ! placeMove (*unpacked, *programs, Product::executableName))
@@ -562,6 +575,7 @@ void InstallJob::createShortcut (const juce::File& executable, const juce::Strin
     const auto name = juce::String (Product::name) + ".lnk";
     const auto link = folders.desktop.getChildFile (name);
     const auto target = executable.getFullPathName();
+    intended.addIfNotAlreadyThere (link);
     juce::MemoryBlock bytes;
     prepareThreadForShellLink();
 

@@ -92,5 +92,6 @@ private:
     juce::String standaloneFolder;
     std::optional<InstallRecord> previous;
     InstallRecord placed;
+    juce::Array<juce::File> intended;     // every file this run meant to place, placed or not
     juce::StringArray kept;
 };

@@ -161,9 +161,10 @@ if [ "$mode" = held ]; then
 Some items are in use and could not be removed. Close the programs that use them, then run the uninstaller again to finish.
 
 These stayed:
-${library} (in use: could not be removed)
 $content\\presets\\$(basename "$changed") (kept: changed since it was installed)
+${library} (in use: could not be removed)
 ${program}Uninstall.exe (kept until the rest is removed: run the uninstaller again)
+${program}InstallRecord.xml (kept until the rest is removed: run the uninstaller again)
 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sorna1.8\\ (kept until the rest is removed: run the uninstaller again)
 $(probe folder appdata)\\Kestrune\\Sorna\\install.xml (kept until the rest is removed: run the uninstaller again)
 $content\\presets\\$(basename "$own") (kept: not placed by the installer)"

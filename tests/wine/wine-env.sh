@@ -46,7 +46,7 @@ $(tail -n 20 "$root/wineboot.log")"
         rm -rf "$WINEPREFIX"
     done
     # Without a window manager Wine otherwise waits for every hidden window and loses clicks.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    reg_set 'HKCU\Software\Wine\X11 Driver' Managed N
     wineserver -w
 }
 

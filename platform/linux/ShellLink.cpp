@@ -244,23 +244,7 @@ ShellLinkResult makeShellLink (const juce::String& target,
     return ShellLinkResults::ok;
 }
 
-ShellLinkResult createShellLink (const juce::String& target,
-                                 const juce::String& linkPath,
-                                 const juce::String& description,
-                                 const juce::String& workingDirectory,
-                                 const juce::String& iconPath,
-                                 juce::String& errorText)
+ShellLinkResult saveShellLinkFile (const juce::File& linkFile, const juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
-    const auto made = makeShellLink (target, linkPath, description, workingDirectory, iconPath, bytes, errorText);
-
-    if (made < 0)
-        return made;
-
-    const auto result = saveLinkFile (juce::File::getCurrentWorkingDirectory().getChildFile (linkPath), bytes);
-
-    if (result < 0)
-        errorText << "Failed to save shell link.\n";
-
-    return result;
+    return saveLinkFile (linkFile, bytes);
 }

@@ -128,25 +128,8 @@ ShellLinkResult makeShellLink (const juce::String& target,
     return static_cast<ShellLinkResult> (result);
 }
 
-ShellLinkResult createShellLink (const juce::String& target,
-                                 const juce::String& linkPath,
-                                 const juce::String& description,
-                                 const juce::String& workingDirectory,
-                                 const juce::String& iconPath,
-                                 juce::String& errorText)
+ShellLinkResult saveShellLinkFile (const juce::File& linkFile, const juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
-    const auto result = makeShellLink (target, linkPath, description, workingDirectory, iconPath, bytes, errorText);
-
-    if (result < 0)
-        return result;
-
-    // Without this line the completion box would claim a shortcut that is not there.
-    if (! WholeFile::replaceWith (juce::File (linkPath), bytes))
-    {
-        errorText << "Failed to save shell link.\n";
-        return static_cast<ShellLinkResult> (HRESULT_FROM_WIN32 (ERROR_ACCESS_DENIED));
-    }
-
-    return ShellLinkResults::ok;
+    return WholeFile::replaceWith (linkFile, bytes) ? ShellLinkResults::ok
+                                                    : static_cast<ShellLinkResult> (HRESULT_FROM_WIN32 (ERROR_ACCESS_DENIED));
 }

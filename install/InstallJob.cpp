@@ -26,12 +26,6 @@ namespace
 
         return entries;
     }
-
-    // A folder path as the job composes it ("...\Sorna\"), as a folder.
-    juce::File folderOf (const juce::String& path)
-    {
-        return juce::File (path);
-    }
 }
 
 InstallFolders InstallFolders::fromSystem()
@@ -64,11 +58,6 @@ juce::String InstallJob::getContentFolder() const
     return withPlatformSeparators (folders.documents.getFullPathName() + "/" + Product::maker + "/" + Product::name + "/");
 }
 
-bool InstallJob::stopRequested()
-{
-    return progress.shouldStop();
-}
-
 // Where the job stops: what it unpacked is of no use to a later run, which unpacks into a new
 // folder; a stand-alone folder that this attempt made goes with everything in it; and what the
 // run placed before it stopped joins the record, so that the uninstaller still finds all of it.
@@ -83,7 +72,7 @@ bool InstallJob::stopHere()
     // previous installation's.
     auto record = whatIsThere();
 
-    if (standaloneFolder.length() < 2 || ! folderOf (standaloneFolder).isDirectory())
+    if (standaloneFolder.length() < 2 || ! juce::File (standaloneFolder).isDirectory())
     {
         if (! previous)
             return false;
@@ -109,8 +98,7 @@ InstallRecord InstallJob::whatIsThere() const
             record.files.add (file);
 
     for (auto& folder : previous->folders)
-        if (! record.folders.contains (folder))
-            record.folders.add (folder);
+        record.addFolder (folder);
 
     for (auto& value : previous->values)
         if (std::none_of (record.values.begin(), record.values.end(), [&value] (auto& v) { return v.path == value.path; }))
@@ -121,7 +109,7 @@ InstallRecord InstallJob::whatIsThere() const
 
 void InstallJob::removeStandaloneFolderIfCreated()
 {
-    const auto folder = folderOf (standaloneFolder);
+    const auto folder = juce::File (standaloneFolder);
 
     if (standaloneFolder.length() < 2 || ! options.createdFolders.contains (folder))
         return;
@@ -155,9 +143,10 @@ bool InstallJob::run()
 
     placed = InstallRecord();
     intended.clear();
+    used.clear();
     kept.clear();
-    placed.programsFolder = folderOf (standaloneFolder);
-    placed.contentFolder = folderOf (contentFolder);
+    placed.programsFolder = juce::File (standaloneFolder);
+    placed.contentFolder = juce::File (contentFolder);
 
     for (auto& folder : options.createdFolders)
         placed.addFolder (folder);
@@ -185,24 +174,26 @@ bool InstallJob::run()
     progress.setProgress (0.15);
     progress.setProgress (0.16);
 
-    if (stopRequested())
+    if (progress.shouldStop())
         return stopHere();
 
     progress.setProgress (0.4);
     progress.setStatusMessage ("Creating content directory");
     juce::Array<juce::File> created;
     juce::String problem;
-    const auto content = HeldFolder::create (folderOf (contentFolder), HeldFolder::Rules::inherited, created, problem);
+    const auto content = HeldFolder::create (juce::File (contentFolder), HeldFolder::Rules::inherited, created, problem);
 
     for (auto& folder : created)
         placed.addFolder (folder);
+
+    used.add (juce::File (contentFolder));
 
     if (content == nullptr)
         errorText << "Failed to create subfolder in documents directory: " << problem << "\n";
 
     progress.setProgress (0.5);
 
-    if (stopRequested())
+    if (progress.shouldStop())
         return stopHere();
 
     if (unpacked != nullptr)
@@ -210,7 +201,7 @@ bool InstallJob::run()
 
     progress.setProgress (0.75);
 
-    if (stopRequested())
+    if (progress.shouldStop())
         return stopHere();
 
     progress.setProgress (0.8);
@@ -220,7 +211,7 @@ bool InstallJob::run()
     if (standaloneFolder.length() >= 2)
         installStandalone (unpacked, standaloneFolder, needs64BitLibrary);
 
-    if (stopRequested())
+    if (progress.shouldStop())
         return stopHere();
 
     if (standaloneFolder.length() >= 2)
@@ -295,8 +286,9 @@ void InstallJob::removeWhatIsNoLongerPlaced (InstallRecord& record)
     }
 }
 
-// The folders the previous installation made that nothing is left in now go, innermost first.
-// True when one went.
+// The folders the previous installation made that nothing is left in now, and that this one
+// does not use (an empty folder of the payload is in use), go, innermost first. True when one
+// went.
 bool InstallJob::removeFoldersLeftEmpty (InstallRecord& record)
 {
     if (! previous)
@@ -312,6 +304,9 @@ bool InstallJob::removeFoldersLeftEmpty (InstallRecord& record)
 
     for (auto& folder : made)
     {
+        if (used.contains (folder))
+            continue;
+
         juce::String problem;
         const auto parent = HeldFolder::open (folder.getParentDirectory(), problem);
 
@@ -446,6 +441,8 @@ bool InstallJob::copyTree (const HeldFolder& source, const HeldFolder& destinati
     if (destination == nullptr)
         return false;
 
+    used.addIfNotAlreadyThere (destination->getFile());
+
     if (made)
         placed.addFolder (destination->getFile());
 
@@ -491,14 +488,16 @@ bool InstallJob::installPlugins (const HeldFolder* unpacked)
             continue;
 
         progress.setStatusMessage ("Copying plugin");
-        const auto destination = getPluginFile (folderOf (folder), row.format);
-        const auto name = destination != folderOf (folder) ? destination.getFileName() : juce::String();
+        const auto destination = getPluginFile (juce::File (folder), row.format);
+        const auto name = destination != juce::File (folder) ? destination.getFileName() : juce::String();
 
         if (name.isNotEmpty())
             intended.addIfNotAlreadyThere (destination);
 
+        used.addIfNotAlreadyThere (juce::File (folder));
+
         juce::String problem;
-        const auto held = HeldFolder::open (folderOf (folder), problem);
+        const auto held = HeldFolder::open (juce::File (folder), problem);
 
         if (name.isEmpty() || held == nullptr || ! placeCopy (*unpacked, *held, name, name, InstallRecord::Role::plugin))
             errorText << "Failed to copy " << getPluginFile (unpacked->getFile(), row.format).getFullPathName()
@@ -512,13 +511,15 @@ void InstallJob::installStandalone (const HeldFolder* unpacked, const juce::Stri
 {
     const auto executable = juce::File (folder + Product::executableName);
     juce::String problem;
-    const auto programs = unpacked != nullptr ? HeldFolder::open (folderOf (folder), problem) : nullptr;
+    const auto programs = unpacked != nullptr ? HeldFolder::open (juce::File (folder), problem) : nullptr;
 
     auto failureLine = [&] (const juce::String& start, const char* name)
     {
         errorText << start << unpacked->getFile().getChildFile (name).getFullPathName()
                   << " to " << juce::File (folder + name).getFullPathName() << ".\n";
     };
+
+    used.addIfNotAlreadyThere (juce::File (folder));
 
     if (unpacked != nullptr)
     {

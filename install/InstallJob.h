@@ -59,7 +59,6 @@ public:
     const juce::StringArray& getKeptFiles() const  { return kept; }
 
 private:
-    bool stopRequested();
     bool stopHere();
     void copyContent (const HeldFolder* data, const HeldFolder* contentFolder);
     bool copyTree (const HeldFolder& source, const HeldFolder& destinationParent, const juce::String& name,
@@ -93,5 +92,6 @@ private:
     std::optional<InstallRecord> previous;
     InstallRecord placed;
     juce::Array<juce::File> intended;     // every file this run meant to place, placed or not
+    juce::Array<juce::File> used;         // every folder this run placed into or meant to
     juce::StringArray kept;
 };

@@ -1,5 +1,6 @@
 #include "install/InstallRecord.h"
 #include "tests/support/JobFixture.h"
+#include "tests/support/Snapshots.h"
 
 // An installation over an earlier one, from a newer payload, with other plug-in folders: what
 // the user changed stays, what is the installer's is brought up to date, what the earlier one
@@ -136,4 +137,20 @@ TEST_F (Reinstall, AStoppedRunKeepsARecordOfWhatIsOnDisk)
     EXPECT_EQ (installed (presets[1]).loadFileAsString(), "factory preset, version 2") << "the content was not copied yet";
     EXPECT_NE (record->findFile (installed (presets[1])), nullptr);
     EXPECT_TRUE (record->findFile (installed (presets[1]))->matches (*installed (presets[1]).createInputStream()));
+}
+
+// The same version again over an intact installation is a repair: no failure, nothing kept, and
+// the same files and folders, a deleted preset back and the payload's empty folders still there.
+TEST_F (Reinstall, TheSameVersionAgainIsARepair)
+{
+    const auto installedTree = fileTree (sandbox.home(), true);
+    ASSERT_TRUE (installed (presets[0]).deleteFile());
+
+    progress = {};
+    InstallJob job (options, *properties, errorText, progress);
+    ASSERT_TRUE (job.run());
+    EXPECT_EQ (errorText, String());
+    EXPECT_TRUE (job.getKeptFiles().isEmpty()) << job.getKeptFiles().joinIntoString ("\n");
+    EXPECT_EQ (asText (fileTree (sandbox.home(), true)), asText (installedTree));
+    EXPECT_TRUE (payload.matches (installed (presets[0]), presets[0]));
 }

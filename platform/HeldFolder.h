@@ -23,7 +23,8 @@ public:
     {
         inherited,      // what the folder around it passes on
         programs,       // Windows: the system and administrators change it, users read and run
-        ownerOnly       // Windows: as programs, but nothing inherited; Linux: its owner alone (0700)
+        ownerOnly       // Windows: as programs, and its owner as such may not change its rules;
+                        // Linux: its owner's alone (0700)
     };
 
     // What stands at a name.

@@ -131,6 +131,26 @@ std::unique_ptr<HeldFolder> HeldFolder::createNewFolder (const juce::String& nam
     return child (name, Opening::onlyNew, rules, made, taken);
 }
 
+HeldFolder::Poured HeldFolder::pour (juce::InputStream& source, const Writing& how,
+                                     const std::function<bool (const char*, size_t)>& out)
+{
+    constexpr int chunkSize = 65536;
+    const auto remaining = source.getTotalLength() >= 0 ? source.getTotalLength() - source.getPosition() : -1;
+    juce::HeapBlock<char> chunk (chunkSize);
+    Poured poured;
+
+    for (int n; poured.wrote && (n = source.read (chunk, chunkSize)) > 0; poured.written += n)
+    {
+        if (how.onChunk)
+            how.onChunk (chunk, (size_t) n);
+
+        poured.wrote = out (chunk, (size_t) n);
+    }
+
+    poured.complete = remaining >= 0 ? poured.written == remaining : source.isExhausted();
+    return poured;
+}
+
 HeldFolder::Written HeldFolder::write (const juce::String& name, juce::InputStream& source) const
 {
     return write (name, source, Writing());

@@ -145,6 +145,17 @@ private:
     // Removes whatever stands at name but a folder (a link itself, never what it leads to).
     bool removeEntry (const juce::String& name) const;
 
+    // Everything the stream has left, in chunks, through how.onChunk to out (which says whether
+    // it wrote them): how many bytes went, whether every write did, and whether the stream had
+    // no more to give (a read that fails part-way ends it early).
+    struct Poured
+    {
+        juce::int64 written = 0;
+        bool wrote = true;
+        bool complete = false;
+    };
+    static Poured pour (juce::InputStream& source, const Writing& how, const std::function<bool (const char*, size_t)>& out);
+
     // A single name of something in a folder: no separator, not "." or "..".
     static bool isUsableName (const juce::String& name);
 

@@ -259,23 +259,12 @@ HeldFolder::Written HeldFolder::write (const juce::String& name, juce::InputStre
     if (fd < 0)
         return Written::failed;
 
-    const auto remaining = source.getTotalLength() >= 0 ? source.getTotalLength() - source.getPosition() : -1;
-    juce::HeapBlock<char> chunk (65536);
-    juce::int64 written = 0;
-    bool ok = true;
+    const auto poured = pour (source, how, [fd] (const char* data, size_t size) { return writeAll (fd, data, size); });
 
-    for (int n; ok && (n = source.read (chunk, 65536)) > 0; written += n)
-    {
-        if (how.onChunk)
-            how.onChunk (chunk, (size_t) n);
-
-        ok = writeAll (fd, chunk, (size_t) n);
-    }
-
-    // A full disk can cut the last write short without an error; a failed read ends early.
+    // A full disk can cut the last write short without an error.
     struct stat info {};
-    ok = ok && ::fstat (fd, &info) == 0 && info.st_size == written && (! how.toDisk || ::fsync (fd) == 0);
-    const bool complete = remaining >= 0 ? written == remaining : source.isExhausted();
+    bool ok = poured.wrote && ::fstat (fd, &info) == 0 && info.st_size == poured.written
+                && (! how.toDisk || ::fsync (fd) == 0);
 
     if (ok && how.modified)
     {
@@ -286,7 +275,7 @@ HeldFolder::Written HeldFolder::write (const juce::String& name, juce::InputStre
     }
 
     ::close (fd);
-    const bool accepted = ok && (how.accept ? how.accept (written) : true) && complete;
+    const bool accepted = ok && (how.accept ? how.accept (poured.written) : true) && poured.complete;
 
     if (accepted && ::renameat (native->fd, utf8 (part), native->fd, utf8 (name)) == 0)
         return Written::written;

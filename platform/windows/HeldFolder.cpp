@@ -446,24 +446,16 @@ HeldFolder::Written HeldFolder::write (const juce::String& name, juce::InputStre
     if (! part)
         return Written::failed;
 
-    const auto remaining = source.getTotalLength() >= 0 ? source.getTotalLength() - source.getPosition() : -1;
-    juce::HeapBlock<char> chunk (65536);
-    juce::int64 written = 0;
-    bool ok = true;
-
-    for (int n; ok && (n = source.read (chunk, 65536)) > 0; written += n)
+    const auto poured = pour (source, how, [&part] (const char* data, size_t size)
     {
-        if (how.onChunk)
-            how.onChunk (chunk, static_cast<size_t> (n));
-
         DWORD done = 0;
-        ok = WriteFile (part.handle, chunk, static_cast<DWORD> (n), &done, nullptr) && done == static_cast<DWORD> (n);
-    }
+        return WriteFile (part.handle, data, static_cast<DWORD> (size), &done, nullptr) && done == static_cast<DWORD> (size);
+    });
 
-    // A full disk can cut the last write short without an error; a failed read ends early.
+    // A full disk can cut the last write short without an error.
     LARGE_INTEGER size {};
-    ok = ok && GetFileSizeEx (part.handle, &size) && size.QuadPart == written && (! how.toDisk || FlushFileBuffers (part.handle));
-    const bool complete = remaining >= 0 ? written == remaining : source.isExhausted();
+    bool ok = poured.wrote && GetFileSizeEx (part.handle, &size) && size.QuadPart == poured.written
+                && (! how.toDisk || FlushFileBuffers (part.handle));
 
     if (ok && how.modified)
     {
@@ -471,7 +463,7 @@ HeldFolder::Written HeldFolder::write (const juce::String& name, juce::InputStre
         ok = SetFileTime (part.handle, nullptr, &time, &time);
     }
 
-    const bool accepted = ok && (how.accept ? how.accept (written) : true) && complete;
+    const bool accepted = ok && (how.accept ? how.accept (poured.written) : true) && poured.complete;
 
     if (accepted)
     {

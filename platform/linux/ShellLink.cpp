@@ -1,8 +1,7 @@
 #include "platform/ShellLink.h"
-#include "platform/WholeFile.h"
 #include "platform/linux/Utf16.h"
 
-// There is no shell to ask on Linux, so the link is written directly in the binary shell link
+// There is no shell to ask on Linux, so the link is made directly in the binary shell link
 // (.lnk) format that Windows reads: a header, a LinkInfo that names the target as a local path,
 // and the optional texts as counted UTF-16 strings. The result codes are the ones Windows gives
 // for the same situations.
@@ -17,10 +16,6 @@ namespace
         constexpr juce::uint32 hasIconLocation = 0x40;
         constexpr juce::uint32 isUnicode       = 0x80;
     }
-
-    constexpr ShellLinkResult pathNotFound = static_cast<ShellLinkResult> (0x80070003u); // ERROR_PATH_NOT_FOUND
-    constexpr ShellLinkResult accessDenied = static_cast<ShellLinkResult> (0x80070005u); // ERROR_ACCESS_DENIED
-    constexpr ShellLinkResult unspecified  = static_cast<ShellLinkResult> (0x80004005u); // E_FAIL
 
     constexpr juce::uint32 headerSize = 0x4c;
     constexpr juce::uint8 linkClsid[16] = { 0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -185,34 +180,6 @@ namespace
         out.writeInt (0);                           // terminal block: no extra data
         return out.getMemoryBlock();
     }
-
-    // The code Windows gives when saving into such a place fails.
-    ShellLinkResult saveFailureCode (const juce::File& linkFile)
-    {
-        const auto folder = linkFile.getParentDirectory();
-
-        if (! folder.isDirectory())
-            return pathNotFound;
-
-        if (! folder.hasWriteAccess())
-            return accessDenied;
-
-        return unspecified;
-    }
-
-    // Written beside the link first and moved over it only when complete, so that a failed
-    // write never leaves a truncated link or destroys the one that was there.
-    ShellLinkResult saveLinkFile (const juce::File& linkFile, const juce::MemoryBlock& data)
-    {
-        // A folder that carries the link's name is refused as Windows refuses it.
-        if (linkFile.isDirectory())
-            return accessDenied;
-
-        if (! WholeFile::replaceWith (linkFile, data, WholeFile::Sync::toDisk, juce::TemporaryFile::useHiddenFile))
-            return saveFailureCode (linkFile);
-
-        return ShellLinkResults::ok;
-    }
 }
 
 ShellLinkResult makeShellLink (const juce::String& target,
@@ -242,9 +209,4 @@ ShellLinkResult makeShellLink (const juce::String& target,
 
     bytes = makeLinkFile (target, relativePath, description, workingDirectory, iconPath);
     return ShellLinkResults::ok;
-}
-
-ShellLinkResult saveShellLinkFile (const juce::File& linkFile, const juce::MemoryBlock& bytes)
-{
-    return saveLinkFile (linkFile, bytes);
 }

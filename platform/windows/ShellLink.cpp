@@ -1,5 +1,4 @@
 #include "platform/ShellLink.h"
-#include "platform/WholeFile.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -126,10 +125,4 @@ ShellLinkResult makeShellLink (const juce::String& target,
 
     CoUninitialize();
     return static_cast<ShellLinkResult> (result);
-}
-
-ShellLinkResult saveShellLinkFile (const juce::File& linkFile, const juce::MemoryBlock& bytes)
-{
-    return WholeFile::replaceWith (linkFile, bytes) ? ShellLinkResults::ok
-                                                    : static_cast<ShellLinkResult> (HRESULT_FROM_WIN32 (ERROR_ACCESS_DENIED));
 }

@@ -2,7 +2,7 @@
 
 #include <objbase.h>
 
-// createShellLink un-initialises COM before it returns, so each call is paired with this one.
+// makeShellLink un-initialises COM before it returns, so each call is paired with this one.
 void prepareThreadForShellLink()
 {
     CoInitialize (nullptr);

@@ -468,6 +468,10 @@ TEST_F (JobReliability, ThingsInTheWayAreReportedAndLeftAsTheyWere)
     // An empty folder where the uninstaller should go: a folder is never removed.
     ASSERT_TRUE (standalone.getChildFile ("Uninstall.exe").createDirectory().wasOk());
 
+    // A folder, with the user's file in it, where the desktop shortcut should go.
+    const auto shortcutInTheWay = sandbox.desktop().getChildFile ("Sorna.lnk");
+    ASSERT_TRUE (shortcutInTheWay.getChildFile ("mine.txt").create().wasOk());
+
     // A file where the content folder should be.
     ASSERT_TRUE (contentFolder().getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (contentFolder().replaceWithText ("not a folder"));
@@ -481,12 +485,14 @@ TEST_F (JobReliability, ThingsInTheWayAreReportedAndLeftAsTheyWere)
              << "Failed to copy " << tmp ("Sorna.dll") << " to " << pluginsFile.getChildFile ("Sorna.dll").getFullPathName() << ".\n"
              << "Failed to copy " << tmp ("Sorna.vst3") << " to " << folderInTheWay.getFullPathName() << ".\n"
              << "Failed to move " << tmp ("Uninstall.exe") << " to " << installed ("Uninstall.exe") << ".\n"
+             << "Failed to save shell link.\n"
              << Product::administratorHint();
     EXPECT_EQ (errorText, expected);
 
     EXPECT_EQ (pluginsFile.loadFileAsString(), "the user's own file");
     EXPECT_TRUE (folderInTheWay.getChildFile ("mine.txt").existsAsFile());
     EXPECT_TRUE (standalone.getChildFile ("Uninstall.exe").isDirectory());
+    EXPECT_TRUE (shortcutInTheWay.getChildFile ("mine.txt").existsAsFile());
     EXPECT_EQ (contentFolder().loadFileAsString(), "not a folder");
     EXPECT_TRUE (payload.matches (standalone.getChildFile ("Sorna.exe"), "Sorna.exe"));
     EXPECT_EQ (leftoverTemporaries().joinIntoString ("\n"), String());

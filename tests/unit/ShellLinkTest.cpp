@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "platform/ShellLink.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/ShellLinks.h"
 
 // Links are read back with lnkinfo (Debian's liblnk-utils, installed by scripts/setup), a reader
 // written independently from the format's documentation, so a link that only our own code
@@ -56,8 +56,8 @@ TEST (ShellLink, NonAsciiWindowsTargetReadsBackWithEveryField)
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
     juce::String errors;
 
-    EXPECT_EQ (createShellLink (windowsTarget, link.getFullPathName(), "Spectral synthesizer",
-                                windowsFolder, windowsTarget, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (windowsTarget, link, "Spectral synthesizer",
+                               windowsFolder, windowsTarget, errors), ShellLinkResults::ok);
     EXPECT_EQ (errors, "");
 
     const auto report = readLink (link);
@@ -76,8 +76,8 @@ TEST (ShellLink, LinuxTargetWithSpacesAlsoKeepsTheWayFromTheLink)
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
     juce::String errors;
 
-    EXPECT_EQ (createShellLink (target, link.getFullPathName(), juce::CharPointer_UTF8 ("Synth\xc3\xa9tiseur spectral"),
-                                programs.getFullPathName() + "/", target, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (target, link, juce::CharPointer_UTF8 ("Synth\xc3\xa9tiseur spectral"),
+                               programs.getFullPathName() + "/", target, errors), ShellLinkResults::ok);
     EXPECT_EQ (errors, "");
 
     const auto report = readLink (link);
@@ -96,12 +96,12 @@ TEST (ShellLink, TargetBesideTheLinkAndTargetWithoutAFolder)
     const auto link = folder.getChildFile ("Sorna.lnk");
     juce::String errors;
 
-    EXPECT_EQ (createShellLink (folder.getChildFile ("Sorna.exe").getFullPathName(), link.getFullPathName(),
-                                {}, {}, {}, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (folder.getChildFile ("Sorna.exe").getFullPathName(), link,
+                               {}, {}, {}, errors), ShellLinkResults::ok);
     EXPECT_EQ (readLink (link)["Relative path"], "./Sorna.exe");
 
     // Not a full path: there is no local path to name, only the way from the link.
-    EXPECT_EQ (createShellLink ("Sorna.exe", link.getFullPathName(), {}, {}, {}, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink ("Sorna.exe", link, {}, {}, {}, errors), ShellLinkResults::ok);
     const auto report = readLink (link);
     EXPECT_EQ (report["Relative path"], "Sorna.exe") << report.text;
     EXPECT_FALSE (report.has ("Local path")) << report.text;
@@ -114,7 +114,7 @@ TEST (ShellLink, EmptyOptionalFieldsLeaveALinkWithOnlyTheTarget)
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
     juce::String errors;
 
-    EXPECT_EQ (createShellLink (windowsTarget, link.getFullPathName(), {}, {}, {}, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (windowsTarget, link, {}, {}, {}, errors), ShellLinkResults::ok);
     EXPECT_EQ (errors, "");
 
     const auto report = readLink (link);
@@ -124,47 +124,20 @@ TEST (ShellLink, EmptyOptionalFieldsLeaveALinkWithOnlyTheTarget)
         EXPECT_FALSE (report.has (absent)) << absent << "\n" << report.text;
 }
 
-TEST (ShellLink, EmptyTargetOrLinkPathIsAnInvalidArgumentAndWritesNothing)
+TEST (ShellLink, EmptyTargetOrLinkPathIsAnInvalidArgumentAndMakesNothing)
 {
     Sandbox sandbox;
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk").getFullPathName();
     juce::String errors ("an earlier line\n");
+    juce::MemoryBlock bytes;
 
-    EXPECT_EQ (createShellLink ({}, link, "Spectral synthesizer", windowsFolder, windowsTarget, errors),
+    EXPECT_EQ (makeShellLink ({}, link, "Spectral synthesizer", windowsFolder, windowsTarget, bytes, errors),
                static_cast<ShellLinkResult> (0x80070057u));
-    EXPECT_EQ (createShellLink (windowsTarget, {}, "Spectral synthesizer", windowsFolder, windowsTarget, errors),
+    EXPECT_EQ (makeShellLink (windowsTarget, {}, "Spectral synthesizer", windowsFolder, windowsTarget, bytes, errors),
                static_cast<ShellLinkResult> (0x80070057u));
 
     EXPECT_EQ (errors, "an earlier line\n");
-    EXPECT_EQ (sandbox.desktop().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
-}
-
-TEST (ShellLink, AFolderThatCannotTakeTheLinkGivesTheSaveFailure)
-{
-    Sandbox sandbox;
-    const auto desktop = sandbox.desktop();
-    const auto blocker = desktop.getChildFile ("blocker");
-    ASSERT_TRUE (blocker.replaceWithText ("a file where a folder should be"));
-
-    struct Case { juce::File link; ShellLinkResult expected; };
-    const Case cases[] = {
-        { blocker.getChildFile ("Sorna.lnk"),                                 static_cast<ShellLinkResult> (0x80070003u) },
-        { desktop.getChildFile ("missing").getChildFile ("Sorna.lnk"),        static_cast<ShellLinkResult> (0x80070003u) },
-        { sandbox.folder ("Desktop/Sorna.lnk"),                               static_cast<ShellLinkResult> (0x80070005u) },
-    };
-
-    for (auto& c : cases)
-    {
-        juce::String errors ("an earlier line\n");
-        EXPECT_EQ (createShellLink (windowsTarget, c.link.getFullPathName(), "Spectral synthesizer",
-                                    windowsFolder, windowsTarget, errors), c.expected) << c.link.getFullPathName();
-        EXPECT_EQ (errors, "an earlier line\nFailed to save shell link.\n");
-    }
-
-    EXPECT_EQ (blocker.loadFileAsString(), "a file where a folder should be");
-    EXPECT_FALSE (desktop.getChildFile ("missing").exists());
-    EXPECT_TRUE (desktop.getChildFile ("Sorna.lnk").isDirectory()) << "a folder in the link's place must survive";
-    EXPECT_EQ (desktop.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "no temporary file left";
+    EXPECT_TRUE (bytes.isEmpty());
 }
 
 TEST (ShellLink, AnExistingLinkOrFileIsReplacedWhole)
@@ -174,11 +147,11 @@ TEST (ShellLink, AnExistingLinkOrFileIsReplacedWhole)
     juce::String errors;
 
     ASSERT_TRUE (link.replaceWithText (juce::String::repeatedString ("not a link ", 1000)));
-    EXPECT_EQ (createShellLink (windowsTarget, link.getFullPathName(), "First description",
-                                windowsFolder, windowsTarget, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (windowsTarget, link, "First description",
+                               windowsFolder, windowsTarget, errors), ShellLinkResults::ok);
     EXPECT_EQ (readLink (link)["Description"], "First description");
 
-    EXPECT_EQ (createShellLink ("D:\\Other\\Sorna.exe", link.getFullPathName(), {}, {}, {}, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink ("D:\\Other\\Sorna.exe", link, {}, {}, {}, errors), ShellLinkResults::ok);
     const auto report = readLink (link);
     EXPECT_EQ (report["Local path"], "D:\\Other\\Sorna.exe") << report.text;
     EXPECT_FALSE (report.has ("Description")) << report.text;
@@ -194,12 +167,12 @@ TEST (ShellLink, TextTooLongForTheFormatFailsInsteadOfBeingCutOff)
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
     juce::String errors;
 
-    EXPECT_EQ (createShellLink (windowsTarget, link.getFullPathName(), juce::String::repeatedString ("x", 65535),
-                                {}, {}, errors), ShellLinkResults::ok);
+    EXPECT_EQ (placeShellLink (windowsTarget, link, juce::String::repeatedString ("x", 65535),
+                               {}, {}, errors), ShellLinkResults::ok);
     EXPECT_EQ (readLink (link)["Description"].length(), 65535);
 
-    EXPECT_EQ (createShellLink (windowsTarget, link.getFullPathName(), juce::String::repeatedString ("x", 65536),
-                                {}, {}, errors), ShellLinkResults::invalidArgument);
+    EXPECT_EQ (placeShellLink (windowsTarget, link, juce::String::repeatedString ("x", 65536),
+                               {}, {}, errors), ShellLinkResults::invalidArgument);
     EXPECT_EQ (errors, "Could not create shell link (shortcut), The parameter is incorrect.\n");
     EXPECT_EQ (readLink (link)["Description"].length(), 65535) << "the earlier link stays as it was";
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "platform/Registry.h"
-#include "platform/ShellLink.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/ShellLinks.h"
 
 // What the uninstaller relies on below its own logic: deleting registry records, reading
 // shortcuts back.
@@ -78,22 +78,22 @@ TEST (ShellLinkTarget, ReadsBackWhatIsWrittenAndNothingFromWhatIsNoLink)
 
     const auto wideTarget = sandbox.home().getChildFile (utf8 ("Programmes d\xc3\xa9mo/\xd0\x9f\xd1\x80\xd0\xbe/Sorna.exe")).getFullPathName();
     const auto wideLink = sandbox.desktop().getChildFile ("Wide.lnk");
-    ASSERT_EQ (createShellLink (wideTarget, wideLink.getFullPathName(), "d", "w", wideTarget, errors), 0);
+    ASSERT_EQ (placeShellLink (wideTarget, wideLink, "d", "w", wideTarget, errors), 0);
     EXPECT_EQ (getShellLinkTarget (wideLink), wideTarget);
 
     const auto plainTarget = sandbox.home().getChildFile ("Programs/Sorna.exe").getFullPathName();
     const auto plainLink = sandbox.desktop().getChildFile ("Plain.lnk");
-    ASSERT_EQ (createShellLink (plainTarget, plainLink.getFullPathName(), {}, {}, {}, errors), 0);
+    ASSERT_EQ (placeShellLink (plainTarget, plainLink, {}, {}, {}, errors), 0);
     EXPECT_EQ (getShellLinkTarget (plainLink), plainTarget);
 
     // A link to a Windows path keeps it as it is.
     const auto windowsLink = sandbox.desktop().getChildFile ("Windows.lnk");
-    ASSERT_EQ (createShellLink ("C:\\Program Files (x86)\\Kestrune\\Sorna\\Sorna.exe", windowsLink.getFullPathName(), {}, {}, {}, errors), 0);
+    ASSERT_EQ (placeShellLink ("C:\\Program Files (x86)\\Kestrune\\Sorna\\Sorna.exe", windowsLink, {}, {}, {}, errors), 0);
     EXPECT_EQ (getShellLinkTarget (windowsLink), "C:\\Program Files (x86)\\Kestrune\\Sorna\\Sorna.exe");
 
     // A target that is no full path is kept as the way from the link to it.
     const auto relativeLink = sandbox.desktop().getChildFile ("Relative.lnk");
-    ASSERT_EQ (createShellLink ("../Programs/Sorna.exe", relativeLink.getFullPathName(), {}, {}, {}, errors), 0);
+    ASSERT_EQ (placeShellLink ("../Programs/Sorna.exe", relativeLink, {}, {}, {}, errors), 0);
     EXPECT_EQ (getShellLinkTarget (relativeLink), plainTarget);
     EXPECT_EQ (errors, String());
 

@@ -1,9 +1,9 @@
 #include "install/RegistryRecords.h"
 #include "platform/Registry.h"
-#include "platform/ShellLink.h"
 #include "platform/SpecialFolders.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ShellLinks.h"
 #include "tests/support/Snapshots.h"
 #include "uninstall/RemovalPlan.h"
 
@@ -166,7 +166,7 @@ TEST_F (UninstallTest, KeepsTracesThatPointElsewhereAndFoldersThatStillHoldSomet
     // The shortcut now opens another program (so it changed), and presets open with another one too.
     const auto other = sandbox.home().getChildFile ("Other/Other.exe");
     const auto link = sandbox.desktop().getChildFile ("Sorna.lnk");
-    ASSERT_EQ (createShellLink (other.getFullPathName(), link.getFullPathName(), {}, {}, {}, errorText), 0);
+    ASSERT_EQ (placeShellLink (other.getFullPathName(), link, {}, {}, {}, errorText), 0);
     ASSERT_TRUE (RegistryRecords::registerPresetFileType (other));
 
     // Files of someone else's in the plug-in folder and the programs folder.

@@ -29,6 +29,28 @@ namespace
 
     // The content of the window starts below its 1-pixel border and 25-pixel title bar.
     constexpr int contentX = 1, contentY = 26;
+
+    // Starts the installer with this command line, presses "Accept and install" with the mouse
+    // and closes the completion box with Return: the installer's exit code, or -1 (and a
+    // failure) where a window never came.
+    int installByClicking (const juce::StringArray& command)
+    {
+        StartedProgram installer;
+        const auto window = installer.process.start (command, 0) ? waitForWindow (windowTitle, 15000) : String();
+        EXPECT_TRUE (window.isNotEmpty()) << "no installer window";
+
+        if (window.isEmpty())
+            return -1;
+
+        juce::Thread::sleep (500);
+
+        // "Accept and install" at (310, 623, 317, 35) on the screen.
+        clickAt (window, contentX + 310 + 158, contentY + 623 + 17);
+
+        const auto report = waitForWindow ("Installation Complete", 120000);
+        EXPECT_TRUE (report.isNotEmpty()) << "no completion box";
+        return report.isEmpty() ? -1 : answerAndWait (installer.process, report, "Return");
+    }
 }
 
 TEST (EndToEnd, ASecondInstanceShowsNothingLeavesTheFirstAloneAndEndsWithItsOwnExitCode)
@@ -68,18 +90,7 @@ TEST (EndToEnd, AcceptAndInstallInstallsEverythingAndTheCompletionBoxEndsTheInst
                               + programs.getFullPathName() + "/\" PluginInstallDir=\"" + plugins.getFullPathName()
                               + "/\" FormatA=\"vst64\" Keep=\"me\"/>\n");
 
-    StartedProgram installer;
-    ASSERT_TRUE (installer.process.start (String (SORNA_INSTALLER_PATH), 0));
-    const auto window = waitForWindow (windowTitle, 15000);
-    ASSERT_TRUE (window.isNotEmpty());
-    juce::Thread::sleep (500);
-
-    // "Accept and install" at (310, 623, 317, 35) on the screen.
-    clickAt (window, contentX + 310 + 158, contentY + 623 + 17);
-
-    const auto report = waitForWindow ("Installation Complete", 120000);
-    ASSERT_TRUE (report.isNotEmpty());
-    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0) << "Return did not close the completion box";
+    EXPECT_EQ (installByClicking ({ SORNA_INSTALLER_PATH }), 0) << "Return did not close the completion box";
 
     PayloadCheck payload;
     const auto content = sandbox.documents().getChildFile ("Kestrune/Sorna");
@@ -119,18 +130,9 @@ TEST (EndToEnd, TheCommandLinesChoicesFillInTheScreenAndItsLogFollowsTheInstalla
     const auto plugins = sandbox.home().getChildFile ("Given VST");
     const auto log = sandbox.home().getChildFile ("install.log");
 
-    StartedProgram installer;
-    ASSERT_TRUE (installer.process.start ({ SORNA_INSTALLER_PATH, "/DIR=" + programs.getFullPathName().quoted(),
-                                            "/PLUGIN=vst64," + plugins.getFullPathName(), "/NOSHORTCUT",
-                                            "/LOG=" + log.getFullPathName() }, 0));
-    const auto window = waitForWindow (windowTitle, 15000);
-    ASSERT_TRUE (window.isNotEmpty());
-    juce::Thread::sleep (500);
-    clickAt (window, contentX + 310 + 158, contentY + 623 + 17);
-
-    const auto report = waitForWindow ("Installation Complete", 120000);
-    ASSERT_TRUE (report.isNotEmpty());
-    EXPECT_EQ (answerAndWait (installer.process, report, "Return"), 0);
+    EXPECT_EQ (installByClicking ({ SORNA_INSTALLER_PATH, "/DIR=" + programs.getFullPathName().quoted(),
+                                    "/PLUGIN=vst64," + plugins.getFullPathName(), "/NOSHORTCUT",
+                                    "/LOG=" + log.getFullPathName() }), 0);
 
     PayloadCheck payload;
     EXPECT_TRUE (payload.matches (programs.getChildFile ("Sorna.exe"), "Sorna.exe"));

@@ -24,7 +24,6 @@ wine_env_setup admin-rights
 : "${SORNA_MARKER_DLL:?}" "${SORNA_PRIVATE_FOLDER_CHECK:?}" "${SORNA_WINDOWS_BUILD_DIR:?}"
 
 program='C:\Program Files (x86)\Kestrune\Sorna\'
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 temp=$(probe folder temp)
 temp_unix=$(wine_unix_path "$temp")
 desktop=$(probe folder desktop)
@@ -45,7 +44,7 @@ run_demo() # log
 remove_silently() # log
 {
     local command
-    command=$(value "$uninstall\\UninstallString")
+    command=$(value "$uninstall_entry\\UninstallString")
     [ -n "$command" ] || fail "no uninstall entry"
     wine "$SORNA_WINE_PROBE" run "$command /S" 2>"$1" | tr -d '\r' | sed -n 's/^exit=//p'
     wineserver -w

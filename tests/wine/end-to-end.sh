@@ -84,28 +84,27 @@ diff -r "$WINE_ROOT/payload-data/data" "$content" >&2 || fail "the content folde
 [ -z "$(job_folders)" ] || fail "the job reported failures (temporary folder kept)"
 
 # Registry: a 32-bit process writes the uninstall entry into the 32-bit view (Wow6432Node).
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
-names=$(wine reg query "$uninstall" /reg:32 2>/dev/null | tr -d '\r' | awk '$2 == "REG_SZ" {print $1}' | sort | tr '\n' ' ')
+names=$(wine reg query "$uninstall_entry" /reg:32 2>/dev/null | tr -d '\r' | awk '$2 == "REG_SZ" {print $1}' | sort | tr '\n' ' ')
 expect_equal "uninstall value names" "$names" \
     "Contact DisplayIcon DisplayName DisplayVersion HelpLink InstallDate InstallLocation InstallRecord InstallRecordSHA256 NoModify NoRepair Publisher QuietUninstallString UninstallString "
 wine reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8' /reg:64 >/dev/null 2>&1 \
     || fail "the uninstall entry is not under Wow6432Node"
-expect_stored DisplayName "$uninstall\\DisplayName" "Sorna 1.8"
-expect_stored DisplayIcon "$uninstall\\DisplayIcon" "${program}Sorna.exe"
-expect_stored DisplayVersion "$uninstall\\DisplayVersion" "1.8"
-expect_stored Contact "$uninstall\\Contact" ""
-expect_stored HelpLink "$uninstall\\HelpLink" ""
-expect_stored InstallLocation "$uninstall\\InstallLocation" "$program"
-expect_stored NoModify "$uninstall\\NoModify" "1"
-expect_stored NoRepair "$uninstall\\NoRepair" "1"
-expect_stored Publisher "$uninstall\\Publisher" "Kestrune, Inc."
-expect_stored UninstallString "$uninstall\\UninstallString" "\"${program}Uninstall.exe\""
-expect_stored QuietUninstallString "$uninstall\\QuietUninstallString" "\"${program}Uninstall.exe\" /S"
+expect_stored DisplayName "$uninstall_entry\\DisplayName" "Sorna 1.8"
+expect_stored DisplayIcon "$uninstall_entry\\DisplayIcon" "${program}Sorna.exe"
+expect_stored DisplayVersion "$uninstall_entry\\DisplayVersion" "1.8"
+expect_stored Contact "$uninstall_entry\\Contact" ""
+expect_stored HelpLink "$uninstall_entry\\HelpLink" ""
+expect_stored InstallLocation "$uninstall_entry\\InstallLocation" "$program"
+expect_stored NoModify "$uninstall_entry\\NoModify" "1"
+expect_stored NoRepair "$uninstall_entry\\NoRepair" "1"
+expect_stored Publisher "$uninstall_entry\\Publisher" "Kestrune, Inc."
+expect_stored UninstallString "$uninstall_entry\\UninstallString" "\"${program}Uninstall.exe\""
+expect_stored QuietUninstallString "$uninstall_entry\\QuietUninstallString" "\"${program}Uninstall.exe\" /S"
 # The record of what the installation placed lies beside the programs; the entry names it and
 # holds its SHA-256, so that a changed record is refused.
-expect_stored InstallRecord "$uninstall\\InstallRecord" "${program}InstallRecord.xml"
+expect_stored InstallRecord "$uninstall_entry\\InstallRecord" "${program}InstallRecord.xml"
 record=$(wine_unix_path "${program}InstallRecord.xml")
-expect_equal "the record's SHA-256" "$(value "$uninstall\\InstallRecordSHA256")" "$(sha256sum < "$record" | cut -d' ' -f1)"
+expect_equal "the record's SHA-256" "$(value "$uninstall_entry\\InstallRecordSHA256")" "$(sha256sum < "$record" | cut -d' ' -f1)"
 # The size of what was placed, in KiB as a 32-bit number: the only form Programs and Features
 # reads.
 placed=$(grep -o ' size="[0-9]*"' "$record" | tr -dc '0-9\n' | awk '{ sum += $1 } END { print sum }')
@@ -113,12 +112,12 @@ on_disk=$({ find "$content" "$(wine_unix_path "$program")" -type f ! -name Insta
             stat -c %s "$(wine_unix_path "${plugins}Sorna.dll")" "$(wine_unix_path "${vst3}Sorna.vst3")" \
                        "$(wine_unix_path "$desktop\\Sorna.lnk")"; } | awk '{ sum += $1 } END { print sum }')
 expect_equal "bytes the record names" "$placed" "$on_disk"
-expect_equal "EstimatedSize" "$(probe reg "$uninstall\\EstimatedSize")" "REG_DWORD	$(( (placed + 1023) / 1024 ))"
+expect_equal "EstimatedSize" "$(probe reg "$uninstall_entry\\EstimatedSize")" "REG_DWORD	$(( (placed + 1023) / 1024 ))"
 # The day of the installation, in the only form Programs and Features reads.
-date=$(value "$uninstall\\InstallDate")
+date=$(value "$uninstall_entry\\InstallDate")
 [[ $date =~ ^[0-9]{8}$ ]] && [ "$date" -ge "$started" ] && [ "$date" -le "$finished" ] \
     || fail "InstallDate $date is not a day in [$started, $finished] as YYYYMMDD"
-expect_stored InstallDate "$uninstall\\InstallDate" "$date"
+expect_stored InstallDate "$uninstall_entry\\InstallDate" "$date"
 
 classes='HKCU\Software\Classes'
 expect_stored ".srn" "$classes\\.srn\\" "SornaPreset"

@@ -16,7 +16,6 @@ wine_env_setup hostile-records
 program='C:\Program Files (x86)\Kestrune\Sorna\'
 plugins='C:\Program Files (x86)\VstPlugins\'
 vst3='C:\Program Files (x86)\Common Files\VST3\'
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 documents=$(probe folder personal)
 appdata=$(probe folder appdata)
 content=$(wine_unix_path "$documents\\Kestrune\\Sorna")
@@ -66,7 +65,7 @@ contents "$canary" > "$WINE_ROOT/canary.before"
 contents "$second_canary" > "$WINE_ROOT/second-canary.before"
 [ -s "$WINE_ROOT/second-canary.before" ] || fail "no presets were installed"
 
-command=$(value "$uninstall\\UninstallString")
+command=$(value "$uninstall_entry\\UninstallString")
 [ -n "$command" ] || fail "no uninstall entry"
 code=$(wine "$SORNA_WINE_PROBE" run "$command /S" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p')
 wineserver -w
@@ -81,5 +80,5 @@ for place in "$program" "${plugins}Sorna.dll" "${vst3}Sorna.vst3" "$(probe folde
 done
 left=$(cd "$content" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 expect_equal "what stayed in the content folder" "$left" "./presets "
-! wine reg query "$uninstall" /reg:32 >/dev/null 2>&1 || fail "the uninstall entry stayed"
+! wine reg query "$uninstall_entry" /reg:32 >/dev/null 2>&1 || fail "the uninstall entry stayed"
 echo "hostile-records: nothing was unpacked through the linked TEMP; the removal took the installation and no canary"

@@ -13,7 +13,6 @@ wine_env_setup reinstall
 program='C:\Program Files (x86)\Kestrune\Sorna'
 first='C:\Plug-ins A'
 second='C:\Plug-ins B'
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 presets=$(wine_unix_path "$(probe folder personal)\\Kestrune\\Sorna\\presets")
 
 # The file tree, the Windows folder aside, which the product leaves to the system.
@@ -55,7 +54,7 @@ These files you changed were kept as they are:
 $changed_windows"
 
 # The removal as the programs list runs it silently.
-quiet=$(value "$uninstall\\QuietUninstallString")
+quiet=$(value "$uninstall_entry\\QuietUninstallString")
 [ -n "$quiet" ] || fail "no QuietUninstallString"
 code=$(wine "$SORNA_WINE_PROBE" run "$quiet /LOG=\"$(install_log removal.log)\"" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p')
 wineserver -w

@@ -27,7 +27,6 @@ wineserver -w
 documents=$(probe folder personal)
 desktop=$(probe folder desktop)
 content="$documents\\Kestrune\\Sorna"
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 
 # The file tree (but for the system folder, which the product never touches, and the test's
 # logs) and every value under the registry keys that an installation writes, in the 32-bit
@@ -118,7 +117,7 @@ printf '<!-- edited -->\r\n' >> "$changed"
 snapshot installed
 
 # 4. The uninstall entry's command, as the program list reads and runs it: Cancel changes nothing.
-command=$(value "$uninstall\\UninstallString")
+command=$(value "$uninstall_entry\\UninstallString")
 expect_equal "uninstall command" "$command" "\"${program}Uninstall.exe\""
 remove()  # arguments -> the uninstaller's exit code on stdout
 {
@@ -174,7 +173,7 @@ $content\\presets\\$(basename "$own") (kept: not placed by the installer)"
         [ ! -e "$(wine_unix_path "$gone")" ] || fail "$gone is still there after the first removal"
     done
     listed || fail "the uninstall entry went before the removal was complete"
-    command=$(value "$uninstall\\UninstallString")
+    command=$(value "$uninstall_entry\\UninstallString")
 fi
 
 # 5. The silent removal, then nothing of the installation is left.

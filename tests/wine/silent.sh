@@ -13,7 +13,6 @@ wine_env_setup silent
 # Given without their closing backslashes: before a closing quote, Windows reads \" as a quote.
 program='C:\Программы José\Kestrune Sorna'
 plugins='C:\Plug-ins Ñandú\VST 64'
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'
 installer='C:\Downloads\SornaInstaller.exe'
 mkdir -p "$(wine_unix_path 'C:\Downloads')"
 cp "$SORNA_INSTALLER_EXE" "$(wine_unix_path "$installer")"
@@ -77,10 +76,10 @@ Exit code: 0 (installed)"
 expect_report "$(log_file silent.log)" "$(completion_report)"
 
 # The uninstall entry: its silent form, and the day in the form Programs and Features reads.
-quiet=$(value "$uninstall\\QuietUninstallString")
+quiet=$(value "$uninstall_entry\\QuietUninstallString")
 expect_equal "QuietUninstallString" "$quiet" "\"$program\\Uninstall.exe\" /S"
-expect_equal "InstallLocation" "$(value "$uninstall\\InstallLocation")" "$program\\"
-date=$(value "$uninstall\\InstallDate")
+expect_equal "InstallLocation" "$(value "$uninstall_entry\\InstallLocation")" "$program\\"
+date=$(value "$uninstall_entry\\InstallDate")
 [[ $date =~ ^[0-9]{8}$ ]] && [ "$date" -le "$(date +%Y%m%d)" ] && [ "$date" -ge "$(date -d yesterday +%Y%m%d)" ] \
     || fail "InstallDate $date is not today as YYYYMMDD"
 
@@ -91,5 +90,5 @@ expect_equal "windows of the quiet uninstall" "$(cat "$WINE_ROOT/shown-uninstall
 expect_report "$(log_file uninstall.log)" "Report: Sorna was removed"
 expect_equal "the uninstaller's exit code logged" "$(log_exit_code "$(log_file uninstall.log)")" 0
 [ ! -e "$(wine_unix_path "$program")" ] || fail "the programs folder is still there"
-! wine reg query "$uninstall" /reg:32 >/dev/null 2>&1 || fail "the uninstall entry is still there"
+! wine reg query "$uninstall_entry" /reg:32 >/dev/null 2>&1 || fail "the uninstall entry is still there"
 echo "silent: refused what it could not use; /SILENT showed only its progress window, /VERYSILENT nothing; the quiet uninstall removed it all"

@@ -342,3 +342,6 @@ expect_equal() { [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"; }
 # The Wine probe's answer, without the CR LF of Windows' line ends; value prints a text value.
 probe() { wine "$SORNA_WINE_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
 value() { probe reg "$@" | sed -n 's/^REG_SZ\t//p'; }
+
+# The machine-wide uninstall entry, as the 32-bit installer sees it.
+uninstall_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'

@@ -509,6 +509,28 @@ TEST_F (JobReliability, AFileWhereAContentSubfolderShouldBeStopsOnlyThatCopy)
     EXPECT_EQ (payload.differencesBelow ("data/tutorials/", contentFolder().getChildFile ("tutorials")).joinIntoString ("\n"), String());
 }
 
+TEST_F (JobReliability, ADesktopThatCannotTakeTheShortcutGivesItsOneLineAndStaysAsItWas)
+{
+    for (bool fileInstead : { false, true })
+    {
+        SCOPED_TRACE (fileInstead ? "a file where the desktop should be" : "no desktop");
+        ASSERT_TRUE (sandbox.desktop().deleteRecursively());
+
+        if (fileInstead)
+        {
+            ASSERT_TRUE (sandbox.desktop().replaceWithText ("the user's file"));
+        }
+
+        errorText.clear();
+        ASSERT_TRUE (runJob());
+        EXPECT_EQ (errorText, "Failed to save shell link.\n" + Product::administratorHint());
+        EXPECT_EQ (sandbox.desktop().existsAsFile(), fileInstead);
+        EXPECT_FALSE (sandbox.desktop().isDirectory()) << "the job made a desktop";
+    }
+
+    EXPECT_EQ (sandbox.desktop().loadFileAsString(), "the user's file");
+}
+
 TEST_F (JobReliability, AnUncreatableSettingsFileIsTheOneLastLineOfTheReport)
 {
     // A file where the folder of install.xml should be; the registry stand-in beside it is fine.

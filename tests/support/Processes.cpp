@@ -57,8 +57,14 @@ juce::StringArray findWindows (const juce::String& title)
 
     pattern << "$";
 
-    auto ids = juce::StringArray::fromLines (runProcess ({ "xdotool", "search", "--onlyvisible", "--name", pattern }, 10000).output.trim());
-    ids.removeEmptyStrings();
+    // Only the ids count: a window that another program drops while xdotool looks at it gives
+    // an X error text, which would otherwise pass for a window of that title.
+    juce::StringArray ids;
+
+    for (auto line : juce::StringArray::fromLines (runProcess ({ "xdotool", "search", "--onlyvisible", "--name", pattern }, 10000).output))
+        if (line.isNotEmpty() && line.containsOnly ("0123456789"))
+            ids.add (line);
+
     return ids;
 }
 

@@ -53,19 +53,18 @@ $(tail -n 20 "$root/wineboot.log")"
 wine_start_display()
 {
     [ -n "${WINE_XVFB_PID:-}" ] && return
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${WINE_SCREEN:-1920x1080}x24" -nolisten tcp >/dev/null 2>&1 &
-        WINE_XVFB_PID=$!
+    # Xvfb takes the first free display and says which: tests started together never share one.
+    local said=$WINE_ROOT/display n
+    rm -f "$said"
+    mkfifo "$said"
+    Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$said" >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    if read -r -t 30 n < "$said" && [ -n "$n" ]; then
         export DISPLAY=:$n
-        for _ in $(seq 50); do
-            xdpyinfo >/dev/null 2>&1 && return
-            sleep 0.1
-        done
-        kill "$WINE_XVFB_PID" 2>/dev/null
-        unset WINE_XVFB_PID
-    done
+        return
+    fi
+    kill "$WINE_XVFB_PID" 2>/dev/null
+    unset WINE_XVFB_PID
     echo "no free X display" >&2
     return 1
 }

@@ -119,14 +119,15 @@ snapshot installed
 # 4. The uninstall entry's command, as the program list reads and runs it: Cancel changes nothing.
 command=$(value "$uninstall_entry\\UninstallString")
 expect_equal "uninstall command" "$command" "\"${program}Uninstall.exe\""
-remove()  # arguments -> the uninstaller's exit code on stdout
+remove()  # arguments -> the uninstaller's exit code on stdout; Wine's messages in uninstaller.err
 {
     local ran
-    ran=$(wine "$SORNA_WINE_PROBE" run "$command${1:+ $1}" 2>/dev/null | tr -d '\r' || true)
+    ran=$(wine "$SORNA_WINE_PROBE" run "$command${1:+ $1}" 2>>"$WINE_ROOT/uninstaller.err" | tr -d '\r' || true)
     sed -n 's/^exit=//p' <<< "$ran"
 }
+no_question() { fail "no question before removing; Wine said: $(cat "$WINE_ROOT/uninstaller.err" 2>/dev/null)"; }
 remove > "$WINE_ROOT/cancel.exit" &
-box=$(wait_for_window "Uninstall Sorna 1.8" 60) || fail "no question before removing"
+box=$(wait_for_window "Uninstall Sorna 1.8" 60) || no_question
 close_with_key "$box" Escape
 wait $!
 expect_equal "exit code after Cancel" "$(cat "$WINE_ROOT/cancel.exit")" 1
@@ -142,7 +143,7 @@ if [ "$mode" = held ]; then
     grep -q held "$WINE_ROOT/hold.out" || fail "the helper could not hold the library open"
     remove "/LOG=$(install_log uninstall.log)" > "$WINE_ROOT/held.exit" &
     remover=$!
-    box=$(wait_for_window "Uninstall Sorna 1.8" 60) || fail "no question before removing"
+    box=$(wait_for_window "Uninstall Sorna 1.8" 60) || no_question
     close_with_key "$box" Return
     report=$(wait_for_window "Sorna was removed" 120) || fail "no final report"
     sleep 1

@@ -334,7 +334,27 @@ expect_report()
 $(diff <(echo "$2") <(echo "$got") || true)"
 }
 
-fail()  { echo "FAIL: $*" >&2; WINE_FAILED=1; exit 1; }
+fail()
+{
+    echo "FAIL: $*" >&2
+    WINE_FAILED=1
+    # What was on the screen and running when the test failed, for a failure seen only once:
+    # the titled windows, shown or not, and this prefix's programs but for Wine's own.
+    if [ -n "${WINE_XVFB_PID:-}" ]; then
+        local window title shown pid
+        shown=$(xdotool search --onlyvisible --name '.' 2>/dev/null || true)
+        for window in $(xdotool search --name '.' 2>/dev/null); do
+            title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
+            grep -qx "$window" <<< "$shown" && echo "    window shown: \"$title\"" >&2 || echo "    window hidden: \"$title\"" >&2
+        done
+        for pid in $(pgrep -u "$(id -u)" -f '\.exe'); do
+            grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null || continue
+            tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -v '^C:\\windows\\' | sed 's/^/    running: /; s/ *$//' >&2 || true
+        done
+        import -window root "$WINE_ROOT/failed.png" 2>/dev/null && echo "    the screen: $WINE_ROOT/failed.png" >&2
+    fi
+    exit 1
+}
 check() { local what=$1; shift; "$@" || fail "$what"; }
 expect_equal() { [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"; }
 

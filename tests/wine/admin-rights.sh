@@ -46,7 +46,7 @@ remove_silently() # log
     local command
     command=$(value "$uninstall_entry\\UninstallString")
     [ -n "$command" ] || fail "no uninstall entry"
-    wine "$SORNA_WINE_PROBE" run "$command /S" 2>"$1" | tr -d '\r' | sed -n 's/^exit=//p'
+    exit_code_of "$command /S" "$1"
     wineserver -w
 }
 

@@ -67,7 +67,7 @@ contents "$second_canary" > "$WINE_ROOT/second-canary.before"
 
 command=$(value "$uninstall_entry\\UninstallString")
 [ -n "$command" ] || fail "no uninstall entry"
-code=$(wine "$SORNA_WINE_PROBE" run "$command /S" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p')
+code=$(exit_code_of "$command /S")
 wineserver -w
 expect_equal "exit code of the removal" "$code" 0
 

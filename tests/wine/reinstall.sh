@@ -21,8 +21,7 @@ tree() { find "$WINEPREFIX/drive_c" "$HOME" \( -path "$WINEPREFIX/drive_c/window
 # Installs silently into the plug-in folder $1, logging to $2; prints the exit code.
 install_into() # plug-in folder, log
 {
-    wine "$SORNA_WINE_PROBE" run "\"$SORNA_INSTALLER_EXE\" /VERYSILENT /DIR=\"$program\" /PLUGIN=vst32,\"$1\" /LOG=\"$(install_log "$2")\"" \
-        2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p'
+    exit_code_of "\"$SORNA_INSTALLER_EXE\" /VERYSILENT /DIR=\"$program\" /PLUGIN=vst32,\"$1\" /LOG=\"$(install_log "$2")\""
     wineserver -w
 }
 
@@ -56,7 +55,7 @@ $changed_windows"
 # The removal as the programs list runs it silently.
 quiet=$(value "$uninstall_entry\\QuietUninstallString")
 [ -n "$quiet" ] || fail "no QuietUninstallString"
-code=$(wine "$SORNA_WINE_PROBE" run "$quiet /LOG=\"$(install_log removal.log)\"" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p')
+code=$(exit_code_of "$quiet /LOG=\"$(install_log removal.log)\"")
 wineserver -w
 expect_equal "exit code of the removal" "$code" 0
 expect_equal "the removal's report" "$(log_report "$(log_file removal.log)")" \

@@ -119,12 +119,8 @@ snapshot installed
 # 4. The uninstall entry's command, as the program list reads and runs it: Cancel changes nothing.
 command=$(value "$uninstall_entry\\UninstallString")
 expect_equal "uninstall command" "$command" "\"${program}Uninstall.exe\""
-remove()  # arguments -> the uninstaller's exit code on stdout; Wine's messages in uninstaller.err
-{
-    local ran
-    ran=$(wine "$SORNA_WINE_PROBE" run "$command${1:+ $1}" 2>>"$WINE_ROOT/uninstaller.err" | tr -d '\r' || true)
-    sed -n 's/^exit=//p' <<< "$ran"
-}
+# arguments -> the uninstaller's exit code on stdout; Wine's messages in uninstaller.err
+remove() { exit_code_of "$command${1:+ $1}" "$WINE_ROOT/uninstaller.err"; }
 no_question() { fail "no question before removing; Wine said: $(cat "$WINE_ROOT/uninstaller.err" 2>/dev/null)"; }
 remove > "$WINE_ROOT/cancel.exit" &
 box=$(wait_for_window "Uninstall Sorna 1.8" 60) || no_question

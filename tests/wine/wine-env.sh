@@ -362,5 +362,15 @@ expect_equal() { [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"; }
 probe() { wine "$SORNA_WINE_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
 value() { probe reg "$@" | sed -n 's/^REG_SZ\t//p'; }
 
+# Runs the Windows command line $1 through the probe, as the programs list runs an uninstall
+# entry's command, and prints the program's exit code (nothing when it could not start). What
+# Wine writes to its error stream is added to the file $2, else dropped.
+exit_code_of()
+{
+    local ran
+    ran=$(wine "$SORNA_WINE_PROBE" run "$1" 2>>"${2:-/dev/null}" | tr -d '\r' || true)
+    sed -n 's/^exit=//p' <<< "$ran"
+}
+
 # The machine-wide uninstall entry, as the 32-bit installer sees it.
 uninstall_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorna1.8'

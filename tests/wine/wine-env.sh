@@ -341,15 +341,16 @@ fail()
     # What was on the screen and running when the test failed, for a failure seen only once:
     # the titled windows, shown or not, and this prefix's programs but for Wine's own.
     if [ -n "${WINE_XVFB_PID:-}" ]; then
-        local window title shown pid
+        local window title shown process
         shown=$(xdotool search --onlyvisible --name '.' 2>/dev/null || true)
         for window in $(xdotool search --name '.' 2>/dev/null); do
             title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
             grep -qx "$window" <<< "$shown" && echo "    window shown: \"$title\"" >&2 || echo "    window hidden: \"$title\"" >&2
         done
-        for pid in $(pgrep -u "$(id -u)" -f '\.exe'); do
-            grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null || continue
-            tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -v '^C:\\windows\\' | sed 's/^/    running: /; s/ *$//' >&2 || true
+        for process in /proc/[0-9]*; do
+            grep -qzxF "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null || continue
+            tr '\0' ' ' < "$process/cmdline" 2>/dev/null | grep -i '\.exe' | grep -v '^C:\\windows\\' \
+                | sed 's/^/    running: /; s/ *$//' >&2 || true
         done
         import -window root "$WINE_ROOT/failed.png" 2>/dev/null && echo "    the screen: $WINE_ROOT/failed.png" >&2
     fi
